@@ -1,0 +1,235 @@
+// The window's face: places, sizes, colours, fonts, tooltips, tab order, menus.
+
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+class LayoutTests : public QObject {
+    Q_OBJECT
+
+    Window window;
+
+    // Captions by place, as the face shows them; "_" is a blank key and "|"
+    // the lower half of "Enter".
+    const QStringList rows = {
+        "sqrtX eX 10X yX 1/X CHS 7 8 9 /",
+        "_ _ SIN COS TAN _ 4 5 6 X",
+        "_ SST R! X<>Y CLX Enter 1 2 3 -",
+        "OFF F _ _ _ | 0 . _ +",
+    };
+    const QList<int> columnLefts = {56, 112, 168, 232, 288, 344, 408, 464, 520, 584};
+    const QList<int> rowTops = {160, 224, 288, 352};
+
+private slots:
+    void init() { window.Open(); }
+    void cleanup()
+    {
+        QVERIFY(window.boxes->seen.empty());
+        window.Close();
+    }
+
+    void windowHasItsCaptionAndAFixedClientArea()
+    {
+        Form1 &form = *window.form;
+        QCOMPARE(form.windowTitle(), QString("Form1"));
+        QWidget *client = form.centralWidget();
+        QCOMPARE(client->size(), QSize(674, 440));
+        QCOMPARE(client->geometry().top(), form.menuBar()->geometry().bottom() + 1);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.height(), form.menuBar()->height() + 440);
+        QCOMPARE(form.windowState(), Qt::WindowNoState);
+    }
+
+    void pictureLiesUnscaledUnderEverything()
+    {
+        QWidget *client = window.form->centralWidget();
+        auto *image = client->findChild<QLabel *>("Image1");
+        QVERIFY(image);
+        QCOMPARE(image->geometry(), QRect(0, 0, 685, 440));
+        QCOMPARE(image->pixmap().size(), QSize(685, 440));
+        QVERIFY(!image->hasScaledContents());
+        QCOMPARE(client->children().first(), image); // lowest in the stacking order
+    }
+
+    void displayBoxSettings()
+    {
+        QTextEdit *result = window.Result();
+        QCOMPARE(result->geometry(), QRect(56, 40, 513, 81));
+        QCOMPARE(result->toolTip(), QString("Calculation Result"));
+        QCOMPARE(result->palette().color(QPalette::Base), QColor(192, 192, 192));
+        QCOMPARE(result->font().family(), QString("Times New Roman"));
+        QCOMPARE(result->font().pointSize(), 24);
+        QVERIFY(result->font().bold());
+        // fontconfig gives the metric twin of the asked-for family.
+        QCOMPARE(QFontInfo(result->font()).family(), QString("Liberation Serif"));
+        QCOMPARE(result->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(result->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!result->isReadOnly());
+        QCOMPARE(result->toPlainText(), QString("Tobal's Ostra Calculator\n"));
+        QCOMPARE(result->lineWrapMode(), QTextEdit::WidgetWidth);
+    }
+
+    void keysStandInTheirPlaces()
+    {
+        const QList<QPushButton *> keys
+            = window.form->centralWidget()->findChildren<QPushButton *>();
+        QCOMPARE(keys.size(), 39);
+        int placed = 0;
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList captions = rows[r].split(' ');
+            QCOMPARE(captions.size(), 10);
+            for (int c = 0; c < 10; ++c) {
+                if (captions[c] == "|")
+                    continue;
+                const QPoint centre(columnLefts[c] + 24, rowTops[r] + 20);
+                auto *key
+                    = qobject_cast<QPushButton *>(window.form->centralWidget()->childAt(centre));
+                QVERIFY2(
+                    key, qPrintable(QString("no key at row %1 column %2").arg(r + 1).arg(c + 1)));
+                const bool tall = captions[c] == "Enter";
+                QCOMPARE(key->text(), captions[c] == "_" ? QString(" ") : captions[c]);
+                QCOMPARE(key->geometry(), QRect(columnLefts[c], rowTops[r], 49, tall ? 105 : 41));
+                QVERIFY(key->isVisible() && key->isEnabled());
+                ++placed;
+            }
+        }
+        QCOMPARE(placed, 39);
+    }
+
+    void facesArePaintedInTheirOwnColour()
+    {
+        const QImage face = window.form->centralWidget()->grab().toImage();
+        for (QPushButton *key : window.form->centralWidget()->findChildren<QPushButton *>()) {
+            const QColor expected = key->text() == "F" ? QColor(255, 128, 0) : QColor(64, 64, 64);
+            // Beside the caption, halfway down, inside the raised edge.
+            const QPoint probe = key->geometry().topLeft() + QPoint(6, key->height() / 2);
+            QCOMPARE(face.pixelColor(probe), expected);
+            if (key->text() == " ")
+                QCOMPARE(face.pixelColor(key->geometry().center()), expected);
+        }
+        const QRect box = window.Result()->geometry();
+        QCOMPARE(face.pixelColor(box.bottomRight() - QPoint(10, 10)), QColor(192, 192, 192));
+    }
+
+    void shiftKeyKeepsItsFaceInBothStates()
+    {
+        window.Click("F");
+        QCOMPARE(window.form->F, 1);
+        const QImage face = window.form->centralWidget()->grab().toImage();
+        const QRect f = window.Key("F")->geometry();
+        QCOMPARE(face.pixelColor(f.topLeft() + QPoint(6, 20)), QColor(255, 128, 0));
+    }
+
+    void captionFontsAndTooltips()
+    {
+        const QFont windowFont = window.form->font();
+        for (QPushButton *key : window.form->centralWidget()->findChildren<QPushButton *>()) {
+            if (key->text() == ".") {
+                QCOMPARE(key->font().family(), QString("MS Sans Serif"));
+                QCOMPARE(key->font().pointSize(), 24);
+                QVERIFY(key->font().bold());
+            } else {
+                QCOMPARE(key->font(), windowFont);
+            }
+            const QMap<QString, QString> tooltips = {
+                {"SST", "Show Stack"},
+                {"R!", "Rotate Stack"},
+                {"OFF", "To Switch off Calculator (Quit Program)"},
+            };
+            QCOMPARE(key->toolTip(), tooltips.value(key->text()));
+            QCOMPARE(key->focusPolicy(), Qt::StrongFocus);
+        }
+    }
+
+    void captionsFitTheirKeys()
+    {
+        for (QPushButton *key : window.form->centralWidget()->findChildren<QPushButton *>()) {
+            // The drawn caption, inside the raised edge.
+            const QRect ink = QFontMetrics(key->font()).tightBoundingRect(key->text());
+            QVERIFY2(ink.width() <= key->width() - 6, qPrintable(key->text()));
+            QVERIFY2(ink.height() <= key->height() - 6, qPrintable(key->text()));
+        }
+    }
+
+    void tabOrderAndStartFocus()
+    {
+        const QStringList order = {
+            "CommandB1",
+            "Commandb2",
+            "Commandb3",
+            "Commandb4",
+            "Commandb5",
+            "Commandb6",
+            "Commandb7",
+            "Commandb8",
+            "Commandb9",
+            "Commandbdiv",
+            "Commandbmult",
+            "Commandbminus",
+            "Commandbplus",
+            "Commandb0",
+            "Commandbdec",
+            "Commandbenter",
+            "CommandbOn",
+            "Result",
+            "CommandbChs",
+            "Commandbinv",
+            "Commandbyx",
+            "Commandb10x",
+            "Commandbex",
+            "Commandbsqrtx",
+            "Commandbsin",
+            "Commandbcos",
+            "Commandbtan",
+            "Commandbclx",
+            "Commandbf",
+            "Commandbsst",
+            "Commandbxy",
+            "Command1",
+            "Command2",
+            "Command3",
+            "Command4",
+            "Command5",
+            "Command6",
+            "Command7",
+            "Command8",
+            "Command9",
+        };
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+        // Tab walks the order, through the display box, and comes round again.
+        for (int i = 1; i <= order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), order[i % order.size()]);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), order.last());
+    }
+
+    void menuBarEntries()
+    {
+        const QList<QAction *> menus = window.form->menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), QString("&File"));
+        QCOMPARE(menus[1]->text(), QString("&Help"));
+        const QList<QAction *> file = menus[0]->menu()->actions();
+        const QList<QAction *> help = menus[1]->menu()->actions();
+        QCOMPARE(file.size(), 1);
+        QCOMPARE(file[0]->text(), QString("E&xit"));
+        QCOMPARE(help.size(), 2);
+        QCOMPARE(help[0]->text(), QString("Help"));
+        QCOMPARE(help[1]->text(), QString("&About"));
+        for (QAction *entry : {file[0], help[0], help[1]}) {
+            QVERIFY(entry->shortcut().isEmpty());
+            QVERIFY(entry->isEnabled() && entry->isVisible() && !entry->isCheckable());
+        }
+    }
+};
+
+QTEST_MAIN(LayoutTests)
+#include "layout_tests.moc"

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <vector>
+
+// Answers every modal message box that the window opens: records what it looked
+// like and presses its OK button, so that no test blocks on a box. A test then
+// compares the record with the boxes it expected; an unexpected box shows there.
+class MessageBoxes : public QObject {
+public:
+    struct Seen {
+        QString text;
+        QString caption;
+        int buttons;
+        bool okIsDefault;
+        QMessageBox::Icon icon;
+        Qt::WindowModality modality;
+        Qt::TextFormat format;
+    };
+
+    MessageBoxes()
+    {
+        connect(&poll_, &QTimer::timeout, this, &MessageBoxes::Answer);
+        poll_.start(10);
+    }
+
+    std::vector<Seen> seen;
+
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const Seen &box : seen)
+            texts << box.text;
+        return texts;
+    }
+
+private:
+    void Answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        seen.push_back({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
+            ok && box->defaultButton() == ok, box->icon(), box->windowModality(),
+            box->textFormat()});
+        if (ok)
+            ok->click();
+        else
+            box->reject();
+    }
+
+    QTimer poll_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "main_window.h"
+#include "message_boxes.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+// A fresh calculator window, shown and active, with its message boxes answered.
+struct Window {
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<MessageBoxes> boxes;
+
+    void Open()
+    {
+        boxes = std::make_unique<MessageBoxes>();
+        form = std::make_unique<Form1>();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    void Close()
+    {
+        form.reset();
+        boxes.reset();
+    }
+
+    // The key with this caption; the eight blank keys are found by control name.
+    QPushButton *Key(const QString &caption) const
+    {
+        for (QPushButton *button : form->findChildren<QPushButton *>())
+            if (button->text() == caption && button->parent() != nullptr
+                && !qobject_cast<QMessageBox *>(button->window()))
+                return button;
+        qFatal("no key %s", qPrintable(caption));
+    }
+
+    QTextEdit *Result() const { return form->findChild<QTextEdit *>("Result"); }
+
+    QString Display() const { return Result()->toPlainText(); }
+
+    // Clicks the keys named by their captions, separated by blanks.
+    void Click(const QString &keys) const
+    {
+        for (const QString &caption : keys.split(' ', Qt::SkipEmptyParts))
+            QTest::mouseClick(Key(caption), Qt::LeftButton);
+    }
+};

@@ -1,0 +1,50 @@
+#include "key_table.h"
+
+#include "main_window.h"
+
+// The 39 keys, row by row as they stand on the face.
+const std::array<KeySpec, 39> kKeys = {{
+    {"sqrtX", "Commandbsqrtx", 1, 1, 23, nullptr, &Form1::Commandbsqrtx_Click},
+    {"eX", "Commandbex", 1, 2, 22, nullptr, &Form1::Commandbex_Click},
+    {"10X", "Commandb10x", 1, 3, 21, nullptr, &Form1::Commandb10x_Click},
+    {"yX", "Commandbyx", 1, 4, 20, nullptr, &Form1::Commandbyx_Click},
+    {"1/X", "Commandbinv", 1, 5, 19, nullptr, &Form1::Commandbinv_Click},
+    {"CHS", "CommandbChs", 1, 6, 18, nullptr, &Form1::CommandbChs_Click},
+    {"7", "Commandb7", 1, 7, 6, nullptr, &Form1::Commandb7_Click},
+    {"8", "Commandb8", 1, 8, 7, nullptr, &Form1::Commandb8_Click},
+    {"9", "Commandb9", 1, 9, 8, nullptr, &Form1::Commandb9_Click},
+    {"/", "Commandbdiv", 1, 10, 9, nullptr, &Form1::Commandbdiv_Click},
+
+    {" ", "Command2", 2, 1, 32, nullptr, nullptr},
+    {" ", "Command3", 2, 2, 33, nullptr, nullptr},
+    {"SIN", "Commandbsin", 2, 3, 24, nullptr, &Form1::Commandbsin_Click},
+    {"COS", "Commandbcos", 2, 4, 25, nullptr, &Form1::Commandbcos_Click},
+    {"TAN", "Commandbtan", 2, 5, 26, nullptr, &Form1::Commandbtan_Click},
+    {" ", "Command5", 2, 6, 35, nullptr, nullptr},
+    {"4", "Commandb4", 2, 7, 3, nullptr, &Form1::Commandb4_Click},
+    {"5", "Commandb5", 2, 8, 4, nullptr, &Form1::Commandb5_Click},
+    {"6", "Commandb6", 2, 9, 5, nullptr, &Form1::Commandb6_Click},
+    {"X", "Commandbmult", 2, 10, 10, nullptr, &Form1::Commandbmult_Click},
+
+    {" ", "Command4", 3, 1, 34, nullptr, nullptr},
+    {"SST", "Commandbsst", 3, 2, 29, "Show Stack", &Form1::Commandbsst_Click},
+    {"R!", "Command1", 3, 3, 31, "Rotate Stack", &Form1::Command1_Click},
+    {"X<>Y", "Commandbxy", 3, 4, 30, nullptr, &Form1::Commandbxy_Click},
+    {"CLX", "Commandbclx", 3, 5, 27, nullptr, &Form1::Commandbclx_Click},
+    {"Enter", "Commandbenter", 3, 6, 15, nullptr, &Form1::Commandbenter_Click, kDarkFace, 2},
+    {"1", "CommandB1", 3, 7, 0, nullptr, &Form1::CommandB1_Click},
+    {"2", "Commandb2", 3, 8, 1, nullptr, &Form1::Commandb2_Click},
+    {"3", "Commandb3", 3, 9, 2, nullptr, &Form1::Commandb3_Click},
+    {"-", "Commandbminus", 3, 10, 11, nullptr, &Form1::Commandbminus_Click},
+
+    {"OFF", "CommandbOn", 4, 1, 16, "To Switch off Calculator (Quit Program)",
+        &Form1::CommandbOn_Click},
+    {"F", "Commandbf", 4, 2, 28, nullptr, &Form1::Commandbf_Click, kOrangeFace},
+    {" ", "Command9", 4, 3, 39, nullptr, nullptr},
+    {" ", "Command8", 4, 4, 38, nullptr, nullptr},
+    {" ", "Command7", 4, 5, 37, nullptr, nullptr},
+    {"0", "Commandb0", 4, 7, 13, nullptr, &Form1::Commandb0_Click},
+    {".", "Commandbdec", 4, 8, 14, nullptr, &Form1::Commandbdec_Click, kDarkFace, 1, true},
+    {" ", "Command6", 4, 9, 36, nullptr, nullptr},
+    {"+", "Commandbplus", 4, 10, 12, nullptr, &Form1::Commandbplus_Click},
+}};

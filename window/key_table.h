@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QRgb>
+
+#include <array>
+
+class Form1;
+
+constexpr QRgb kDarkFace = 0x404040;
+constexpr QRgb kOrangeFace = 0xff8000;
+
+// One key of the calculator's face. Rows and columns count from 1; a key
+// spans one row but for "Enter". A key without a handler is one of the eight
+// blank keys.
+struct KeySpec {
+    const char *caption;
+    const char *control;
+    int row;
+    int column;
+    int tabIndex;
+    const char *tooltip; // nullptr: none
+    void (Form1::*handler)();
+    QRgb face = kDarkFace;
+    int rows = 1;
+    bool largeCaption = false; // "." has a caption font of its own
+};
+
+extern const std::array<KeySpec, 39> kKeys;
+
+constexpr int kKeyWidth = 735;
+constexpr int kKeyHeight = 615;
+constexpr int kRowPitch = 960;
+constexpr std::array<int, 4> kRowTops = {2400, 3360, 4320, 5280};
+constexpr std::array<int, 10> kColumnLefts
+    = {840, 1680, 2520, 3480, 4320, 5160, 6120, 6960, 7800, 8760};

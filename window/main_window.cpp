@@ -1,0 +1,156 @@
+#include "main_window.h"
+
+#include "key_button.h"
+#include "key_table.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr int kClientWidth = 10110;
+constexpr int kClientHeight = 6600;
+const QColor kDisplayBack(192, 192, 192);
+constexpr int kDisplayTabIndex = 17;
+
+QRect TwipRect(int left, int top, int width, int height)
+{
+    return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
+}
+
+QFont NamedFont(const char *family, int points, QFont::StyleHint hint)
+{
+    QFont font(family, points, QFont::Bold);
+    font.setStyleHint(hint); // a missing family falls back within its kind
+    return font;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QMainWindow(parent)
+    , CalculatorState(
+          static_cast<ostra::DisplayBox &>(*this), static_cast<ostra::MessageBox &>(*this))
+{
+    setWindowTitle("Form1");
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    auto *client = new QWidget(this);
+    client->setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
+    setCentralWidget(client);
+
+    Image1 = new QLabel(client);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(QPixmap(":/calculator_face.jpg"));
+    Image1->setGeometry(TwipRect(0, 0, 10275, 6600));
+
+    Result = new QTextEdit(client);
+    Result->setObjectName("Result");
+    Result->setGeometry(TwipRect(840, 600, 7695, 1215));
+    Result->setFont(NamedFont("Times New Roman", 24, QFont::Serif));
+    Result->setToolTip("Calculation Result");
+    Result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Result->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Result->setAcceptRichText(false);
+    Result->setTabChangesFocus(true);
+    QPalette back = Result->palette();
+    back.setColor(QPalette::Base, kDisplayBack);
+    Result->setPalette(back);
+    Result->setPlainText("Tobal's Ostra Calculator\n");
+
+    CreateKeys(client);
+    CreateMenus();
+    Image1->lower();
+
+    // The window keeps the size of its client area and menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void Form1::CreateKeys(QWidget *client)
+{
+    std::map<int, QWidget *> tabOrder = {{kDisplayTabIndex, Result}};
+    for (const KeySpec &key : kKeys) {
+        auto *button = new KeyButton(key.caption, QColor(key.face), client);
+        button->setObjectName(key.control);
+        button->setGeometry(TwipRect(kColumnLefts[key.column - 1], kRowTops[key.row - 1], kKeyWidth,
+            kKeyHeight + (key.rows - 1) * kRowPitch));
+        if (key.tooltip)
+            button->setToolTip(key.tooltip);
+        if (key.largeCaption)
+            button->setFont(NamedFont("MS Sans Serif", 24, QFont::SansSerif));
+        if (key.handler)
+            connect(button, &QPushButton::clicked, this, key.handler);
+        tabOrder[key.tabIndex] = button;
+    }
+    QWidget *previous = nullptr;
+    for (const auto &[index, widget] : tabOrder) {
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    tabOrder.begin()->second->setFocus();
+}
+
+void Form1::CreateMenus()
+{
+    QMenu *mnuFile = menuBar()->addMenu("&File");
+    connect(mnuFile->addAction("E&xit"), &QAction::triggered, this, &Form1::mnuFileExit_Click);
+
+    QMenu *mnuHelp = menuBar()->addMenu("&Help");
+    connect(mnuHelp->addAction("Help"), &QAction::triggered, this,
+        [this] { mnuHelpHelptext_Click(3); });
+    connect(
+        mnuHelp->addAction("&About"), &QAction::triggered, this, [this] { mnuHelpAbout_Click(4); });
+}
+
+void Form1::CommandbOn_Click()
+{
+    QApplication::quit();
+}
+
+void Form1::mnuFileExit_Click()
+{
+    QApplication::quit();
+}
+
+void Form1::mnuHelpHelptext_Click(std::int16_t)
+{
+    Show("Help Menu will be added here");
+}
+
+void Form1::mnuHelpAbout_Click(std::int16_t)
+{
+    Show("Program By Parlow");
+}
+
+std::string Form1::Text() const
+{
+    return Result->toPlainText().toStdString();
+}
+
+void Form1::SetText(const std::string &text)
+{
+    Result->setPlainText(QString::fromStdString(text));
+}
+
+void Form1::Show(const std::string &text)
+{
+    QMessageBox box(this);
+    box.setWindowTitle(kTitle);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromStdString(text));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}

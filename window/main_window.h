@@ -1,0 +1,41 @@
+#pragma once
+
+#include "calculator_state.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class QLabel;
+class QTextEdit;
+
+// The calculator's one window. The calculator state is part of it, and every
+// key and menu entry runs one of its handlers. It is the engine's display box
+// (the text of Result) and its message box.
+class Form1 : public QMainWindow,
+              private ostra::DisplayBox,
+              private ostra::MessageBox,
+              public ostra::CalculatorState {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+
+    // The application's title, the caption of every message box.
+    static constexpr const char *kTitle = "ProjectOstraK";
+
+    void CommandbOn_Click();
+    void mnuFileExit_Click();
+    void mnuHelpHelptext_Click(std::int16_t Index);
+    void mnuHelpAbout_Click(std::int16_t Index);
+
+private:
+    std::string Text() const override;
+    void SetText(const std::string &text) override;
+    void Show(const std::string &text) override;
+
+    void CreateKeys(QWidget *client);
+    void CreateMenus();
+
+    QLabel *Image1 = nullptr;
+    QTextEdit *Result = nullptr;
+};
