@@ -19,13 +19,20 @@ struct KeySpec {
     int column;
     int tabIndex;
     const char *tooltip; // nullptr: none
-    void (Form1::*handler)();
+    void (*handler)(Form1 &);
     QRgb face = kDarkFace;
     int rows = 1;
     bool largeCaption = false; // "." has a caption font of its own
 };
 
 extern const std::array<KeySpec, 39> kKeys;
+
+// Runs one of the window's handlers. The table holds these plain functions
+// rather than member pointers, most handlers being members of a base class.
+template <auto Handler> void Run(Form1 &form)
+{
+    (form.*Handler)();
+}
 
 constexpr int kKeyWidth = 735;
 constexpr int kKeyHeight = 615;

@@ -88,7 +88,7 @@ void Form1::CreateKeys(QWidget *client)
         if (key.largeCaption)
             button->setFont(NamedFont("MS Sans Serif", 24, QFont::SansSerif));
         if (key.handler)
-            connect(button, &QPushButton::clicked, this, key.handler);
+            connect(button, &QPushButton::clicked, this, [this, run = key.handler] { run(*this); });
         tabOrder[key.tabIndex] = button;
     }
     QWidget *previous = nullptr;
