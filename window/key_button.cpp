@@ -1,8 +1,6 @@
 #include "key_button.h"
 
 #include <QPainter>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 #include <qdrawutil.h>
 
 KeyButton::KeyButton(const QString &caption, const QColor &face, QWidget *parent)
@@ -14,7 +12,7 @@ KeyButton::KeyButton(const QString &caption, const QColor &face, QWidget *parent
 
 void KeyButton::paintEvent(QPaintEvent *)
 {
-    QStylePainter painter(this);
+    QPainter painter(this);
     const bool sunken = isDown();
     // The edge takes its light and dark from the face, so every key looks alike.
     QPalette edge(face_);
@@ -31,10 +29,9 @@ void KeyButton::paintEvent(QPaintEvent *)
     painter.drawText(text, Qt::AlignCenter, this->text());
 
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(4, 4, -4, -4);
-        focus.backgroundColor = face_;
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        // A dotted frame in the caption's colour shows on any face colour.
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(4, 4, -5, -5));
     }
 }

@@ -252,6 +252,16 @@ private slots:
         QVERIFY(Quits([this] { MenuEntry(0, 0)->trigger(); }));
     }
 
+    void fileExitByItsMnemonics()
+    {
+        QVERIFY(Quits([this] {
+            QTest::keyClick(window.form.get(), Qt::Key_F, Qt::AltModifier);
+            QMenu *file = window.form->menuBar()->actions()[0]->menu();
+            QTRY_VERIFY(file->isVisible());
+            QTest::keyClick(file, Qt::Key_X);
+        }));
+    }
+
     void closingTheWindowEndsTheApplication()
     {
         QVERIFY(Quits([this] { window.form->close(); }));
