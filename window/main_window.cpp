@@ -12,7 +12,6 @@
 #include <QPixmap>
 #include <QTextEdit>
 
-#include <algorithm>
 #include <map>
 
 namespace {
@@ -65,6 +64,7 @@ Form1::Form1(QWidget *parent)
     QPalette back = Result->palette();
     back.setColor(QPalette::Base, kDisplayBack);
     Result->setPalette(back);
+    // The banner ends in a line break; the box keeps every line break as "\n".
     Result->setPlainText("Tobal's Ostra Calculator\n");
 
     CreateKeys(client);
@@ -103,13 +103,20 @@ void Form1::CreateKeys(QWidget *client)
 void Form1::CreateMenus()
 {
     QMenu *mnuFile = menuBar()->addMenu("&File");
-    connect(mnuFile->addAction("E&xit"), &QAction::triggered, this, &Form1::mnuFileExit_Click);
+    mnuFile->setObjectName("mnuFile");
+    QAction *mnuFileExit = mnuFile->addAction("E&xit");
+    mnuFileExit->setObjectName("mnuFileExit");
+    connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
 
+    // Each Help entry is the one member of an indexed group and passes its index.
     QMenu *mnuHelp = menuBar()->addMenu("&Help");
-    connect(mnuHelp->addAction("Help"), &QAction::triggered, this,
-        [this] { mnuHelpHelptext_Click(3); });
-    connect(
-        mnuHelp->addAction("&About"), &QAction::triggered, this, [this] { mnuHelpAbout_Click(4); });
+    mnuHelp->setObjectName("mnuHelp");
+    QAction *mnuHelpHelptext = mnuHelp->addAction("Help");
+    mnuHelpHelptext->setObjectName("mnuHelpHelptext");
+    connect(mnuHelpHelptext, &QAction::triggered, this, [this] { mnuHelpHelptext_Click(3); });
+    QAction *mnuHelpAbout = mnuHelp->addAction("&About");
+    mnuHelpAbout->setObjectName("mnuHelpAbout");
+    connect(mnuHelpAbout, &QAction::triggered, this, [this] { mnuHelpAbout_Click(4); });
 }
 
 void Form1::CommandbOn_Click()
