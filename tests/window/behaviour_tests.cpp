@@ -81,7 +81,6 @@ private slots:
         QCOMPARE(window.Display(), shown);
         const Form1 &form = *window.form;
         QCOMPARE((QList<double>{form.X, form.Y, form.Z, form.T}), stack);
-        QVERIFY(window.boxes->seen.empty());
     }
 
     void twoNumberKeys_data()
@@ -183,7 +182,7 @@ private slots:
     {
         window.Click("5 Enter 0 /");
         QCOMPARE(window.boxes->Texts(), QStringList{"Divide overflow"});
-        const MessageBoxes::Seen &box = window.boxes->seen[0];
+        const MessageBoxes::Seen box = window.boxes->Take()[0];
         QCOMPARE(box.caption, QString("ProjectOstraK"));
         QCOMPARE(box.buttons, 1);
         QVERIFY(box.okIsDefault);
@@ -204,7 +203,7 @@ private slots:
         window.Result()->setPlainText("1e999");
         window.Click("+");
         QCOMPARE(window.boxes->Texts(), QStringList{"Overflow"});
-        QCOMPARE(window.boxes->seen[0].caption, QString("ProjectOstraK"));
+        QCOMPARE(window.boxes->Take()[0].caption, QString("ProjectOstraK"));
         const Form1 &form = *window.form;
         QCOMPARE((QList<double>{form.X, form.Y, form.W}), (QList<double>{2, 0, 2}));
         QCOMPARE(window.Display(), QString("1e999"));
@@ -225,8 +224,10 @@ private slots:
         window.Click("3 Enter 4 F");
         MenuEntry(1, entry)->trigger();
         QCOMPARE(window.boxes->Texts(), QStringList{text});
-        QCOMPARE(window.boxes->seen[0].caption, QString("ProjectOstraK"));
-        QCOMPARE(window.boxes->seen[0].icon, QMessageBox::NoIcon);
+        const MessageBoxes::Seen box = window.boxes->Take()[0];
+        QCOMPARE(box.caption, QString("ProjectOstraK"));
+        QCOMPARE(box.icon, QMessageBox::NoIcon);
+        QCOMPARE(box.buttons, 1);
         window.Click("5 sqrtX"); // the entry and the shift survived the box
         QCOMPARE(window.form->X, 45.0 * 45.0);
     }
@@ -238,13 +239,13 @@ private slots:
         QTRY_VERIFY(help->isVisible());
         QTest::keyClick(help, Qt::Key_A);
         QTRY_COMPARE(window.boxes->Texts(), QStringList{"Program By Parlow"});
+        window.boxes->Take();
     }
 
     void offEndsTheApplication()
     {
         window.Click("4 2");
         QVERIFY(Quits([this] { window.Click("OFF"); }));
-        QVERIFY(window.boxes->seen.empty());
     }
 
     void fileExitEndsTheApplication()

@@ -28,11 +28,7 @@ class LayoutTests : public QObject {
 
 private slots:
     void init() { window.Open(); }
-    void cleanup()
-    {
-        QVERIFY(window.boxes->seen.empty());
-        window.Close();
-    }
+    void cleanup() { window.Close(); }
 
     void windowHasItsCaptionAndAFixedClientArea()
     {

@@ -6,11 +6,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
 #include <vector>
 
 // Answers every modal message box that the window opens: records what it looked
-// like and presses its OK button, so that no test blocks on a box. A test then
-// compares the record with the boxes it expected; an unexpected box shows there.
+// like and presses its OK button, so that no test blocks on a box. A test takes
+// the boxes it expected; any box left over at its end was unexpected.
 class MessageBoxes : public QObject {
 public:
     struct Seen {
@@ -30,6 +31,9 @@ public:
     }
 
     std::vector<Seen> seen;
+
+    // The boxes seen so far, which the test thereby expected.
+    std::vector<Seen> Take() { return std::exchange(seen, {}); }
 
     QStringList Texts() const
     {

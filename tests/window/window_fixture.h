@@ -27,7 +27,10 @@ struct Window {
     void Close()
     {
         form.reset();
+        const QStringList unexpected = boxes->Texts();
         boxes.reset();
+        QVERIFY2(
+            unexpected.isEmpty(), qPrintable("unexpected message boxes: " + unexpected.join(", ")));
     }
 
     // The key with this caption; the eight blank keys are found by control name.
