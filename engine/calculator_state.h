@@ -72,9 +72,6 @@ public:
     // Stack listing.
     void Commandbsst_Click(); // "SST"
 
-protected:
-    MessageBox &Messages() { return messages_; }
-
 private:
     // The eleven entry keys are one operation that differs only in the character.
     void AppendEntry(char c);
