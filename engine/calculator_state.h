@@ -72,6 +72,10 @@ public:
     // Stack listing.
     void Commandbsst_Click(); // "SST"
 
+    // Help menu. Each entry is the one member of an indexed group.
+    void mnuHelpHelptext_Click(std::int16_t Index);
+    void mnuHelpAbout_Click(std::int16_t Index);
+
 private:
     // The eleven entry keys are one operation that differs only in the character.
     void AppendEntry(char c);

@@ -129,16 +129,6 @@ void Form1::mnuFileExit_Click()
     QApplication::quit();
 }
 
-void Form1::mnuHelpHelptext_Click(std::int16_t)
-{
-    Show("Help Menu will be added here");
-}
-
-void Form1::mnuHelpAbout_Click(std::int16_t)
-{
-    Show("Program By Parlow");
-}
-
 std::string Form1::Text() const
 {
     return Result->toPlainText().toStdString();

@@ -4,8 +4,6 @@
 
 #include <QMainWindow>
 
-#include <cstdint>
-
 class QLabel;
 class QTextEdit;
 
@@ -25,8 +23,6 @@ public:
 
     void CommandbOn_Click();
     void mnuFileExit_Click();
-    void mnuHelpHelptext_Click(std::int16_t Index);
-    void mnuHelpAbout_Click(std::int16_t Index);
 
 private:
     std::string Text() const override;
