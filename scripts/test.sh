@@ -24,8 +24,9 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTRA_WARNINGS_
     -DOSTRA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1
 cmake --build build/sanitize -j "$jobs"
 
-# One X server for the window tests, on a display number it picks itself.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+# One X server for the window tests, on a display number it picks itself, large
+# enough for the window at twice its size.
+exec 3< <(Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
 read -r -u 3 display
 export DISPLAY=":$display"
 xvfb_pid=$!

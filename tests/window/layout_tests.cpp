@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
+#include <QtMath>
 
 class LayoutTests : public QObject {
     Q_OBJECT
@@ -25,6 +27,13 @@ class LayoutTests : public QObject {
     };
     const QList<int> columnLefts = {56, 112, 168, 232, 288, 344, 408, 464, 520, 584};
     const QList<int> rowTops = {160, 224, 288, 352};
+
+    // The colour painted at a point given in the window's logical pixels; the
+    // grabbed image has the screen's device pixels, more of them when scaled.
+    static QColor PixelAt(const QImage &image, QPoint logical)
+    {
+        return image.pixelColor((QPointF(logical) * image.devicePixelRatio()).toPoint());
+    }
 
 private slots:
     void init() { window.Open(); }
@@ -105,12 +114,12 @@ private slots:
             const QColor expected = key->text() == "F" ? QColor(255, 128, 0) : QColor(64, 64, 64);
             // Beside the caption, halfway down, inside the raised edge.
             const QPoint probe = key->geometry().topLeft() + QPoint(6, key->height() / 2);
-            QCOMPARE(face.pixelColor(probe), expected);
+            QCOMPARE(PixelAt(face, probe), expected);
             if (key->text() == " ")
-                QCOMPARE(face.pixelColor(key->geometry().center()), expected);
+                QCOMPARE(PixelAt(face, key->geometry().center()), expected);
         }
         const QRect box = window.Result()->geometry();
-        QCOMPARE(face.pixelColor(box.bottomRight() - QPoint(10, 10)), QColor(192, 192, 192));
+        QCOMPARE(PixelAt(face, box.bottomRight() - QPoint(10, 10)), QColor(192, 192, 192));
     }
 
     void shiftKeyKeepsItsFaceInBothStates()
@@ -119,7 +128,7 @@ private slots:
         QCOMPARE(window.form->F, 1);
         const QImage face = window.form->centralWidget()->grab().toImage();
         const QRect f = window.Key("F")->geometry();
-        QCOMPARE(face.pixelColor(f.topLeft() + QPoint(6, 20)), QColor(255, 128, 0));
+        QCOMPARE(PixelAt(face, f.topLeft() + QPoint(6, 20)), QColor(255, 128, 0));
     }
 
     void captionFontsAndTooltips()
@@ -145,11 +154,29 @@ private slots:
 
     void captionsFitTheirKeys()
     {
+        // Each caption is drawn as the screen draws it, in device pixels, and
+        // its ink must keep off the key's two-pixel raised edge.
+        const qreal scale = window.form->devicePixelRatioF();
         for (QPushButton *key : window.form->centralWidget()->findChildren<QPushButton *>()) {
-            // The drawn caption, inside the raised edge.
-            const QRect ink = QFontMetrics(key->font()).tightBoundingRect(key->text());
-            QVERIFY2(ink.width() <= key->width() - 6, qPrintable(key->text()));
-            QVERIFY2(ink.height() <= key->height() - 6, qPrintable(key->text()));
+            QImage ink(key->size() * scale, QImage::Format_RGB32);
+            ink.setDevicePixelRatio(scale);
+            ink.fill(Qt::white);
+            QPainter painter(&ink);
+            painter.setFont(key->font());
+            painter.drawText(key->rect(), Qt::AlignCenter, key->text());
+            painter.end();
+            QRect drawn;
+            for (int y = 0; y < ink.height(); ++y)
+                for (int x = 0; x < ink.width(); ++x)
+                    if (ink.pixel(x, y) != qRgb(255, 255, 255))
+                        drawn |= QRect(x, y, 1, 1);
+            const QRect face = QRect(QPoint(0, 0), ink.size())
+                                   .adjusted(qCeil(2 * scale), qCeil(2 * scale), -qCeil(2 * scale),
+                                       -qCeil(2 * scale));
+            if (key->text() == " ")
+                QVERIFY(drawn.isNull());
+            else
+                QVERIFY2(face.contains(drawn), qPrintable(key->text()));
         }
     }
 
