@@ -14,6 +14,7 @@ constexpr QRgb kOrangeFace = 0xff8000;
 // blank keys.
 struct KeySpec {
     const char *caption;
+    const char *spokenName; // what a screen reader says for the key
     const char *control;
     int row;
     int column;

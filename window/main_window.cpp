@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "display_wrapping.h"
 #include "key_button.h"
 #include "key_table.h"
 #include "twips.h"
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -57,10 +59,12 @@ Form1::Form1(QWidget *parent)
     Result->setGeometry(TwipRect(840, 600, 7695, 1215));
     Result->setFont(NamedFont("Times New Roman", 24, QFont::Serif));
     Result->setToolTip("Calculation Result");
+    Result->setAccessibleName("Calculation Result");
     Result->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Result->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Result->setAcceptRichText(false);
     Result->setTabChangesFocus(true);
+    WrapLongWordsAnywhere(*Result);
     QPalette back = Result->palette();
     back.setColor(QPalette::Base, kDisplayBack);
     Result->setPalette(back);
@@ -83,8 +87,11 @@ void Form1::CreateKeys(QWidget *client)
         button->setObjectName(key.control);
         button->setGeometry(TwipRect(kColumnLefts[key.column - 1], kRowTops[key.row - 1], kKeyWidth,
             kKeyHeight + (key.rows - 1) * kRowPitch));
-        if (key.tooltip)
+        button->setAccessibleName(key.spokenName);
+        if (key.tooltip) {
             button->setToolTip(key.tooltip);
+            button->setAccessibleDescription(key.tooltip);
+        }
         if (key.largeCaption)
             button->setFont(NamedFont("MS Sans Serif", 24, QFont::SansSerif));
         if (key.handler)
@@ -141,13 +148,24 @@ void Form1::SetText(const std::string &text)
 
 void Form1::Show(const std::string &text)
 {
-    QMessageBox box(this);
-    box.setWindowTitle(kTitle);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QString::fromStdString(text));
-    box.setIcon(QMessageBox::NoIcon);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    // One box serves every message: each new box leaves its button's icon in
+    // Qt's caches, so a box per message would grow the heap with every error.
+    // A message that comes while the box is open gets a box of its own.
+    std::unique_ptr<QMessageBox> extra;
+    QMessageBox *box = messageBox_;
+    if (!box || box->isVisible()) {
+        box = new QMessageBox(this);
+        box->setWindowTitle(kTitle);
+        box->setTextFormat(Qt::PlainText);
+        box->setIcon(QMessageBox::NoIcon);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setWindowModality(Qt::ApplicationModal);
+        if (!messageBox_)
+            messageBox_ = box;
+        else
+            extra.reset(box);
+    }
+    box->setText(QString::fromStdString(text));
+    box->exec();
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class QMessageBox;
 class QTextEdit;
 
 // The calculator's one window. The calculator state is part of it, and every
@@ -34,4 +35,5 @@ private:
 
     QLabel *Image1 = nullptr;
     QTextEdit *Result = nullptr;
+    QMessageBox *messageBox_ = nullptr; // made at the first message
 };
