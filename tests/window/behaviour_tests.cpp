@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -176,6 +177,38 @@ private slots:
         const QTextLayout *layout = result->document()->firstBlock().layout();
         QVERIFY(layout->lineCount() > 1);
         QVERIFY(result->document()->size().width() <= result->viewport()->width());
+        // Lines break at the blanks between the entries, not inside a number.
+        for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QCOMPARE(window.Display().at(line.textStart() + line.textLength() - 1), QChar(' '));
+        }
+    }
+
+    void pastedMegabyteOfDigitsIsEntered()
+    {
+        QTextEdit *result = window.Result();
+        result->selectAll();
+        QApplication::clipboard()->setText("0." + QString(1 << 20, '9'));
+        result->paste();
+        QCOMPARE(window.Display().size(), (1 << 20) + 2);
+        window.Click("Enter");
+        QCOMPARE(window.Display(), QString(" 1"));
+        QCOMPARE(window.form->X, 1.0);
+    }
+
+    void successiveMessagesShowTheirOwnTexts()
+    {
+        window.Click("0 Enter / CLX");
+        window.Result()->setPlainText("1e999");
+        window.Click("Enter");
+        window.form->mnuHelpAbout_Click(4);
+        QCOMPARE(window.boxes->Texts(),
+            (QStringList{"Divide overflow", "Overflow", "Program By Parlow"}));
+        for (const MessageBoxes::Seen &box : window.boxes->Take()) {
+            QCOMPARE(box.caption, QString("ProjectOstraK"));
+            QCOMPARE(box.buttons, 1);
+            QVERIFY(box.okIsDefault);
+        }
     }
 
     void divideOverflowBox()
