@@ -37,9 +37,9 @@ for i in "${!targets[@]}"; do
         echo "== $target: $(grep -E '^Done [0-9]+ runs' "$log" || echo 'no summary')"
     else
         status=1
-        echo "== $target FAILED:"
-        tail -n 30 "$log"
-        grep -E 'Test unit written to' "$log" | sed 's/.*written to /finding: /' || true
+        echo "== $target FAILED (full log: $log):"
+        grep -E -m 6 "runtime error|ERROR: |^$target: |^SUMMARY" "$log" || true
+        grep -E 'Test unit written to' "$log" | sed 's/.*written to /finding: /' | sort -u || true
     fi
 done
 exit $status
