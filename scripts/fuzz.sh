@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the engine's libFuzzer targets with clang, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs both at once for SECONDS each (default 60).
+# New inputs go to a working corpus in build/fuzz/corpus/; the seeds in
+# tests/fuzz/corpus/ are only read. Exits non-zero if either target fails an
+# input; that input is saved in build/fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+
+seconds=${1:-60}
+install_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DOSTRA_BUILD_FUZZERS=ON -DOSTRA_WARNINGS_AS_ERRORS=ON
+cmake --build build/fuzz -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p build/fuzz/findings
+targets=(text_to_number_fuzzer calculator_fuzzer)
+pids=()
+for target in "${targets[@]}"; do
+    mkdir -p "build/fuzz/corpus/$target"
+    echo "== $target for $seconds s, log in build/fuzz/$target.log"
+    "build/fuzz/tests/fuzz/$target" "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
+        -max_total_time="$seconds" -artifact_prefix="build/fuzz/findings/$target-" \
+        >"build/fuzz/$target.log" 2>&1 &
+    pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    log=build/fuzz/$target.log
+    if wait "${pids[$i]}"; then
+        echo "== $target: $(grep -E '^Done [0-9]+ runs' "$log" || echo 'no summary')"
+    else
+        status=1
+        echo "== $target FAILED (full log: $log):"
+        grep -E -m 6 "runtime error|ERROR: |^$target: |^SUMMARY" "$log" || true
+        grep -E 'Test unit written to' "$log" | sed 's/.*written to /finding: /' | sort -u || true
+    fi
+done
+exit $status
