@@ -40,4 +40,6 @@ for build in release sanitize; do
     echo "== tests of the $build build"
     ctest --test-dir "build/$build" --output-on-failure -j "$jobs" || status=1
 done
+echo "== fuzzing the engine"
+scripts/fuzz.sh 60 || status=1
 exit $status
