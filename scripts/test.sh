@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
-install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip
+install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
+    desktop-file-utils
 
 # A locale that writes "," as its decimal point, for the locale test.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
