@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the calculator twice (optimised, and under
 # AddressSanitizer and UndefinedBehaviorSanitizer), both with warnings as errors,
-# and runs every test of both builds on a private X server.
+# runs every test of both builds on a private X server, and fuzzes the engine
+# for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
