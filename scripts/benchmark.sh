@@ -54,6 +54,9 @@ main() {
     read -r -t 10 -u 3 display || { say "Xvfb did not start; no figures"; return; }
     export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
+    # Qt's start-up depends on the desktop it finds (its theme plugin, the session bus).
+    say "no window manager; XDG_CURRENT_DESKTOP=${XDG_CURRENT_DESKTOP:-(not set)};" \
+        "session bus: ${DBUS_SESSION_BUS_ADDRESS:-(not set)}"
     say "$ROUNDS rounds of the calculator and xcalc -rpn, interleaved, $CLICKS clicks each"
     local round
     for round in $(seq "$ROUNDS"); do
