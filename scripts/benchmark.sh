@@ -83,7 +83,8 @@ measure() {
 # Per-round lines and the summary with the targets.
 report() {
     [ -s "$work/calc" ] && [ -s "$work/xcalc" ] || { say "no figures"; return; }
-    join "$work/calc" "$work/xcalc" | LC_ALL=C awk -v quiet=$QUIET_MS -v clicks=$CLICKS '
+    # One line a round: round and the calculator's figures, then xcalc's.
+    paste -d ' ' "$work/calc" "$work/xcalc" | LC_ALL=C awk -v quiet=$QUIET_MS -v clicks=$CLICKS '
         function ratio(a, b) { return (a == "-" || b == "-" || b == 0) ? "-" : a / b }
         function keep(list, v) { if (v != "-") list[++list[0]] = v }
         function median(list,    n, i, j, t, sorted) {
@@ -105,14 +106,14 @@ report() {
             split("", cc); split("", xc); split("", rc)
         }
         {
-            d = ratio($2, $5); r = ratio($3, $6); c = ratio($4, $7)
+            d = ratio($2, $6); r = ratio($3, $7); c = ratio($4, $8)
             printf "%5d   %15s %6s %6s   %18s %6s %6s   %15s %6s %6s\n", $1,
-                show($2, "%.1f"), show($5, "%.1f"), show(d, "%.2f"),
-                show(mb($3), "%.1f"), show(mb($6), "%.1f"), show(r, "%.2f"),
-                show($4, "%.3f"), show($7, "%.3f"), show(c, "%.2f")
-            keep(cd, $2); keep(xd, $5); keep(rd, d)
-            keep(cr, mb($3)); keep(xr, mb($6)); keep(rr, r)
-            keep(cc, $4); keep(xc, $7); keep(rc, c)
+                show($2, "%.1f"), show($6, "%.1f"), show(d, "%.2f"),
+                show(mb($3), "%.1f"), show(mb($7), "%.1f"), show(r, "%.2f"),
+                show($4, "%.3f"), show($8, "%.3f"), show(c, "%.2f")
+            keep(cd, $2); keep(xd, $6); keep(rd, d)
+            keep(cr, mb($3)); keep(xr, mb($7)); keep(rr, r)
+            keep(cc, $4); keep(xc, $8); keep(rc, c)
         }
         END {
             print ""
