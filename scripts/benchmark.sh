@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Start-up benchmark: starts the calculator and, as a peer, "xcalc -rpn" in turn,
+# 10 times each, on a private X server with no window manager, and prints the
+# medians and per-round ratios (calculator / xcalc) of the time until the window is
+# drawn, the peak resident memory and the click-to-display latency of the "1" key.
+# A benchmark, not a test: it prints figures and always exits 0, saying what failed.
+#
+# Usage: scripts/benchmark.sh [PATH_TO_CALCULATOR]
+# The calculator defaults to build/benchmark/app/ostra-calculator, built here (Release).
+cd "$(dirname "$0")/.." || exit 0
+root=$PWD
+source scripts/packages.sh
+
+readonly ROUNDS=10 CLICKS=5 QUIET_MS=300
+# The "1" key and the display box, in client-area pixels; the client area is 440
+# high, under the menu bar.
+readonly CALC_KEY=432,308 CALC_DISPLAY=56,40,513,81 CALC_CLIENT_HEIGHT=440
+# xcalc's keys and LCD are subwindows of a fixed layout: points inside its "1" key
+# and inside its LCD, in window pixels; the probe takes the subwindows under them.
+readonly XCALC_KEY=289,136 XCALC_DISPLAY=120,17,1,1
+
+say() { echo "benchmark: $*"; }
+
+work=$(mktemp -d)
+xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+main() {
+    install_packages "${BUILD_PACKAGES[@]}" x11-apps xvfb xauth libx11-dev libxdamage-dev \
+        libxtst-dev libxfixes-dev >"$work/install.log" 2>&1 ||
+        { say "installing packages failed:"; tail -n 5 "$work/install.log"; }
+
+    local targets=(startup_probe)
+    calculator=${1:+$(realpath -m "$1")}
+    if [ -z "$calculator" ]; then
+        calculator=$root/build/benchmark/app/ostra-calculator
+        targets+=(ostra-calculator)
+    fi
+    probe=$root/build/benchmark/benchmark/startup_probe
+    if ! { cmake -S . -B build/benchmark -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DOSTRA_BUILD_TESTS=OFF -DOSTRA_BUILD_BENCHMARK=ON &&
+        cmake --build build/benchmark -j "$(nproc)" --target "${targets[@]}"; } \
+        >"$work/build.log" 2>&1; then
+        say "building failed; no figures:"
+        tail -n 20 "$work/build.log"
+        return
+    fi
+    [ -x "$calculator" ] || { say "no calculator at $calculator; no figures"; return; }
+    command -v xcalc >/dev/null || { say "xcalc is not installed; no figures"; return; }
+
+    exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+    xvfb_pid=$!
+    local display
+    read -r -t 10 -u 3 display || { say "Xvfb did not start; no figures"; return; }
+    export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+
+    # Qt's start-up depends on the desktop it finds (its theme plugin, the session bus).
+    say "no window manager; XDG_CURRENT_DESKTOP=${XDG_CURRENT_DESKTOP:-(not set)};" \
+        "session bus: ${DBUS_SESSION_BUS_ADDRESS:-(not set)}"
+    say "$ROUNDS rounds of the calculator and xcalc -rpn, interleaved, $CLICKS clicks each"
+    local round
+    for round in $(seq "$ROUNDS"); do
+        measure calc "$round" --key $CALC_KEY --area $CALC_DISPLAY \
+            --client-height $CALC_CLIENT_HEIGHT -- "$calculator"
+        measure xcalc "$round" --key $XCALC_KEY --area $XCALC_DISPLAY --snap -- xcalc -rpn
+    done
+    report
+}
+
+# measure NAME ROUND PROBE_ARGUMENTS...: one start of one program; its figures go
+# to $work/NAME as "round drawn_ms rss_kb click_ms" ("-" for a missing figure).
+measure() {
+    local name=$1 round=$2 line
+    shift 2
+    line=$(timeout 30 "$probe" --quiet $QUIET_MS --clicks $CLICKS "$@" 2>"$work/probe.err")
+    [ -s "$work/probe.err" ] && grep -v 'key at' "$work/probe.err" | sed "s/^/benchmark: $name round $round: /"
+    [[ $line =~ drawn_ms=([^ ]+)\ rss_kb=([^ ]+)\ click_ms=([^ ]+) ]] ||
+        { say "$name round $round: the probe gave no figures"; line="drawn_ms=- rss_kb=- click_ms=-"; }
+    [[ $line =~ drawn_ms=([^ ]+)\ rss_kb=([^ ]+)\ click_ms=([^ ]+) ]]
+    echo "$round ${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}" >>"$work/$name"
+}
+
+# Per-round lines and the summary with the targets.
+report() {
+    [ -s "$work/calc" ] && [ -s "$work/xcalc" ] || { say "no figures"; return; }
+    # One line a round: round and the calculator's figures, then xcalc's.
+    paste -d ' ' "$work/calc" "$work/xcalc" | LC_ALL=C awk -v quiet=$QUIET_MS -v clicks=$CLICKS '
+        function ratio(a, b) { return (a == "-" || b == "-" || b == 0) ? "-" : a / b }
+        function keep(list, v) { if (v != "-") list[++list[0]] = v }
+        function median(list,    n, i, j, t, sorted) {
+            n = list[0]
+            if (n == 0) return "-"
+            for (i = 1; i <= n; i++) sorted[i] = list[i]
+            for (i = 2; i <= n; i++)
+                for (j = i; j > 1 && sorted[j - 1] > sorted[j]; j--) {
+                    t = sorted[j]; sorted[j] = sorted[j - 1]; sorted[j - 1] = t
+                }
+            return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+        }
+        function show(v, format) { return v == "-" ? "-" : sprintf(format, v) }
+        function verdict(v, limit) { return v == "-" ? "not measured" : v <= limit ? "met" : "missed" }
+        function mb(kb) { return kb == "-" ? "-" : kb / 1024 }
+        BEGIN {
+            print "round   drawn ms: calc  xcalc  ratio   peak RSS MB: calc  xcalc  ratio   click ms: calc  xcalc  ratio"
+            split("", cd); split("", xd); split("", rd); split("", cr); split("", xr); split("", rr)
+            split("", cc); split("", xc); split("", rc)
+        }
+        {
+            d = ratio($2, $6); r = ratio($3, $7); c = ratio($4, $8)
+            printf "%5d   %15s %6s %6s   %18s %6s %6s   %15s %6s %6s\n", $1,
+                show($2, "%.1f"), show($6, "%.1f"), show(d, "%.2f"),
+                show(mb($3), "%.1f"), show(mb($7), "%.1f"), show(r, "%.2f"),
+                show($4, "%.3f"), show($8, "%.3f"), show(c, "%.2f")
+            keep(cd, $2); keep(xd, $6); keep(rd, d)
+            keep(cr, mb($3)); keep(xr, mb($7)); keep(rr, r)
+            keep(cc, $4); keep(xc, $8); keep(rc, c)
+        }
+        END {
+            print ""
+            print "median of the rounds    calculator  xcalc -rpn  ratio  target"
+            printf "window drawn (ms)       %10s  %10s  %5s  <= 1.2 x xcalc -rpn: %s\n",
+                show(median(cd), "%.1f"), show(median(xd), "%.1f"), show(median(rd), "%.2f"),
+                verdict(median(rd), 1.2)
+            printf "peak RSS (MB)           %10s  %10s  %5s  <= 34 MB: %s\n",
+                show(median(cr), "%.1f"), show(median(xr), "%.1f"), show(median(rr), "%.2f"),
+                verdict(median(cr), 34)
+            printf "click-to-display (ms)   %10s  %10s  %5s  <= 2 ms median: %s\n",
+                show(median(cc), "%.3f"), show(median(xc), "%.3f"), show(median(rc), "%.2f"),
+                verdict(median(cc), 2)
+            print "(ratio: median of the per-round ratios calculator / xcalc; MB: 1024 x 1024 bytes;"
+            printf " drawn: exec to the last damage before %d ms of quiet; click: median of %d per round)\n",
+                quiet, clicks
+        }'
+}
+
+main "$@"
+exit 0
