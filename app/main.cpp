@@ -13,6 +13,8 @@ int main(int, char **argv)
     // The calculator reads no command line: Qt is given the program name only.
     static int argc = 1;
     QApplication application(argc, argv);
+    // Lets the desktop match the window to its installed entry and icon.
+    QGuiApplication::setDesktopFileName("ostra-calculator");
     Form1 form;
     form.show();
     return QApplication::exec();

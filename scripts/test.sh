@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the calculator twice (optimised, and under
 # AddressSanitizer and UndefinedBehaviorSanitizer), both with warnings as errors,
-# runs every test of both builds on a private X server, and fuzzes the engine
-# for a minute.
+# runs every test of both builds on a private X server, fuzzes the engine for a
+# minute and prints the start-up benchmark's figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
-    desktop-file-utils
+    desktop-file-utils x11-apps libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
 
 # A locale that writes "," as its decimal point, for the locale test.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
@@ -20,7 +20,8 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRA_WARNINGS_AS_ERRORS=ON
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTRA_WARNINGS_AS_ERRORS=ON \
+    -DOSTRA_BUILD_BENCHMARK=ON
 cmake --build build/release -j "$jobs"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTRA_WARNINGS_AS_ERRORS=ON \
     -DOSTRA_SANITIZE=ON -DCMAKE_CXX_FLAGS=-O1
@@ -44,4 +45,7 @@ for build in release sanitize; do
 done
 echo "== fuzzing the engine"
 scripts/fuzz.sh 60 || status=1
+# Figures only: the benchmark never fails the tests.
+echo "== start-up benchmark"
+scripts/benchmark.sh build/release/app/ostra-calculator || true
 exit $status
