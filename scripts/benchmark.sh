@@ -26,7 +26,8 @@ xvfb_pid=
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 main() {
-    install_packages "${BUILD_PACKAGES[@]}" x11-apps xvfb xauth libx11-dev libxdamage-dev \
+    # xcalc draws its labels in the X server's core fonts, which xfonts-base provides.
+    install_packages "${BUILD_PACKAGES[@]}" x11-apps xfonts-base xvfb xauth libx11-dev libxdamage-dev \
         libxtst-dev libxfixes-dev >"$work/install.log" 2>&1 ||
         { say "installing packages failed:"; tail -n 5 "$work/install.log"; }
 
@@ -53,9 +54,13 @@ main() {
     local display
     read -r -t 10 -u 3 display || { say "Xvfb did not start; no figures"; return; }
     export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+    # Both programs in the same UTF-8 locale, as on a desktop: xcalc starts about
+    # four times as fast in the "C" locale as in a UTF-8 one.
+    export LC_ALL=C.UTF-8
 
     # Qt's start-up depends on the desktop it finds (its theme plugin, the session bus).
-    say "no window manager; XDG_CURRENT_DESKTOP=${XDG_CURRENT_DESKTOP:-(not set)};" \
+    say "no window manager; locale $LC_ALL;" \
+        "XDG_CURRENT_DESKTOP=${XDG_CURRENT_DESKTOP:-(not set)};" \
         "session bus: ${DBUS_SESSION_BUS_ADDRESS:-(not set)}"
     say "$ROUNDS rounds of the calculator and xcalc -rpn, interleaved, $CLICKS clicks each"
     local round

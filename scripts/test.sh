@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
-    desktop-file-utils x11-apps libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
+    desktop-file-utils x11-apps xfonts-base libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
 
 # A locale that writes "," as its decimal point, for the locale test.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
