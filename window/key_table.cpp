@@ -29,7 +29,7 @@ const std::array<KeySpec, 39> kKeys = {{
 
     {" ", "blank", "Command4", 3, 1, 34, nullptr, nullptr},
     {"SST", "Show stack", "Commandbsst", 3, 2, 29, "Show Stack", Run<&Form1::Commandbsst_Click>},
-    {"R!", "Rotate stack", "Command1", 3, 3, 31, "Rotate Stack", Run<&Form1::Command1_Click>},
+    {"R!", "Roll up", "Command1", 3, 3, 31, "Rotate Stack", Run<&Form1::Command1_Click>},
     {"X<>Y", "Swap X and Y", "Commandbxy", 3, 4, 30, nullptr, Run<&Form1::Commandbxy_Click>},
     {"CLX", "Clear X", "Commandbclx", 3, 5, 27, nullptr, Run<&Form1::Commandbclx_Click>},
     {"Enter", "Enter", "Commandbenter", 3, 6, 15, nullptr, Run<&Form1::Commandbenter_Click>,

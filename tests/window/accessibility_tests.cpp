@@ -66,7 +66,7 @@ private slots:
             {".", "Decimal point", ""},
             {"7", "7", ""},
             {"SST", "Show stack", "Show Stack"},
-            {"R!", "Rotate stack", "Rotate Stack"},
+            {"R!", "Roll up", "Rotate Stack"},
             {"OFF", "Off", "To Switch off Calculator (Quit Program)"},
         };
         for (const auto &row : rows)
