@@ -38,7 +38,10 @@ main() {
         targets+=(ostra-calculator)
     fi
     probe=$root/build/benchmark/benchmark/startup_probe
-    if ! { cmake -S . -B build/benchmark -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    # A calculator from a build with the benchmark option has its probe beside it.
+    if [ -n "${1:-}" ] && [ -x "$(dirname "$calculator")/../benchmark/startup_probe" ]; then
+        probe=$(realpath "$(dirname "$calculator")/../benchmark/startup_probe")
+    elif ! { cmake -S . -B build/benchmark -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DOSTRA_BUILD_TESTS=OFF -DOSTRA_BUILD_BENCHMARK=ON &&
         cmake --build build/benchmark -j "$(nproc)" --target "${targets[@]}"; } \
         >"$work/build.log" 2>&1; then
