@@ -10,8 +10,9 @@ constexpr QRgb kDarkFace = 0x404040;
 constexpr QRgb kOrangeFace = 0xff8000;
 
 // One key of the calculator's face. Rows and columns count from 1; a key
-// spans one row but for "Enter". A key without a handler is one of the eight
-// blank keys.
+// spans one row but for "Enter". A key runs the engine's handler for its
+// caption (engine/key_handlers.h) or, for "OFF", a handler of the window's;
+// the eight blank keys run none.
 struct KeySpec {
     const char *caption;
     const char *spokenName; // what a screen reader says for the key
@@ -19,21 +20,14 @@ struct KeySpec {
     int row;
     int column;
     int tabIndex;
-    const char *tooltip; // nullptr: none
-    void (*handler)(Form1 &);
+    const char *tooltip = nullptr; // nullptr: none
     QRgb face = kDarkFace;
     int rows = 1;
     bool largeCaption = false; // "." has a caption font of its own
+    void (Form1::*windowHandler)() = nullptr;
 };
 
 extern const std::array<KeySpec, 39> kKeys;
-
-// Runs one of the window's handlers. The table holds these plain functions
-// rather than member pointers, most handlers being members of a base class.
-template <auto Handler> void Run(Form1 &form)
-{
-    (form.*Handler)();
-}
 
 constexpr int kKeyWidth = 735;
 constexpr int kKeyHeight = 615;

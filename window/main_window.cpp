@@ -2,6 +2,7 @@
 
 #include "display_wrapping.h"
 #include "key_button.h"
+#include "key_handlers.h"
 #include "key_table.h"
 #include "twips.h"
 
@@ -94,8 +95,10 @@ void Form1::CreateKeys(QWidget *client)
         }
         if (key.largeCaption)
             button->setFont(NamedFont("MS Sans Serif", 24, QFont::SansSerif));
-        if (key.handler)
-            connect(button, &QPushButton::clicked, this, [this, run = key.handler] { run(*this); });
+        if (const ostra::KeyHandler handler = ostra::HandlerOf(key.caption))
+            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        else if (key.windowHandler)
+            connect(button, &QPushButton::clicked, this, key.windowHandler);
         tabOrder[key.tabIndex] = button;
     }
     QWidget *previous = nullptr;

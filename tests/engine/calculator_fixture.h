@@ -1,10 +1,10 @@
 #pragma once
 
 #include "calculator_state.h"
+#include "key_handlers.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,53 +37,20 @@ protected:
 
     void Press(const std::string &keys)
     {
-        using Handler = void (CalculatorState::*)();
-        static const std::map<std::string, Handler> handlers = {
-            {"0", &CalculatorState::Commandb0_Click},
-            {"1", &CalculatorState::CommandB1_Click},
-            {"2", &CalculatorState::Commandb2_Click},
-            {"3", &CalculatorState::Commandb3_Click},
-            {"4", &CalculatorState::Commandb4_Click},
-            {"5", &CalculatorState::Commandb5_Click},
-            {"6", &CalculatorState::Commandb6_Click},
-            {"7", &CalculatorState::Commandb7_Click},
-            {"8", &CalculatorState::Commandb8_Click},
-            {"9", &CalculatorState::Commandb9_Click},
-            {".", &CalculatorState::Commandbdec_Click},
-            {"CLX", &CalculatorState::Commandbclx_Click},
-            {"Enter", &CalculatorState::Commandbenter_Click},
-            {"R!", &CalculatorState::Command1_Click},
-            {"X<>Y", &CalculatorState::Commandbxy_Click},
-            {"+", &CalculatorState::Commandbplus_Click},
-            {"-", &CalculatorState::Commandbminus_Click},
-            {"X", &CalculatorState::Commandbmult_Click},
-            {"/", &CalculatorState::Commandbdiv_Click},
-            {"yX", &CalculatorState::Commandbyx_Click},
-            {"F", &CalculatorState::Commandbf_Click},
-            {"CHS", &CalculatorState::CommandbChs_Click},
-            {"1/X", &CalculatorState::Commandbinv_Click},
-            {"sqrtX", &CalculatorState::Commandbsqrtx_Click},
-            {"eX", &CalculatorState::Commandbex_Click},
-            {"10X", &CalculatorState::Commandb10x_Click},
-            {"SIN", &CalculatorState::Commandbsin_Click},
-            {"COS", &CalculatorState::Commandbcos_Click},
-            {"TAN", &CalculatorState::Commandbtan_Click},
-            {"SST", &CalculatorState::Commandbsst_Click},
-        };
         std::istringstream tokens(keys);
         for (std::string token; tokens >> token;) {
             if (token[0] == '\'') {
                 display.text = token.substr(1);
                 continue;
             }
-            if (const auto it = handlers.find(token); it != handlers.end()) {
-                (calc.*(it->second))();
+            if (const KeyHandler handler = HandlerOf(token)) {
+                (calc.*handler)();
                 continue;
             }
             ASSERT_EQ(token.find_first_not_of("0123456789."), std::string::npos)
                 << "no key " << token;
             for (const char c : token)
-                (calc.*(handlers.at(std::string(1, c))))();
+                (calc.*HandlerOf(std::string_view(&c, 1)))();
         }
     }
 

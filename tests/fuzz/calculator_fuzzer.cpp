@@ -1,9 +1,7 @@
-// Drives a fresh calculator with a key sequence decoded from the bytes and checks
-// its state after every step. Each byte, taken modulo the number of actions,
-// picks a key from kKeys, "type" (the next byte is a length, and that many bytes
-// replace the box's text, as a user typing or pasting would) or "end" (File, Exit
-// or OFF: the sequence stops).
+// Drives a fresh calculator with a key sequence decoded from the bytes (see
+// fuzz_actions.h) and checks its state after every step.
 #include "calculator_state.h"
+#include "fuzz_actions.h"
 #include "number_text.h"
 
 #include <algorithm>
@@ -12,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +17,8 @@
 namespace {
 
 using ostra::CalculatorState;
+using ostra::kEngineKeys;
+using namespace ostra::fuzz;
 
 struct CountingDisplay : ostra::DisplayBox {
     std::string text = "Tobal's Ostra Calculator\n";
@@ -36,58 +35,16 @@ struct QuietMessages : ostra::MessageBox {
     void Show(const std::string &) override { }
 };
 
-struct Key {
-    const char *caption;
-    void (*press)(CalculatorState &);
-};
-
-// The order is the byte code of each key; tests/fuzz/make_seeds.py spells seeds with it.
-constexpr Key kKeys[] = {
-    {"0", [](CalculatorState &c) { c.Commandb0_Click(); }},
-    {"1", [](CalculatorState &c) { c.CommandB1_Click(); }},
-    {"2", [](CalculatorState &c) { c.Commandb2_Click(); }},
-    {"3", [](CalculatorState &c) { c.Commandb3_Click(); }},
-    {"4", [](CalculatorState &c) { c.Commandb4_Click(); }},
-    {"5", [](CalculatorState &c) { c.Commandb5_Click(); }},
-    {"6", [](CalculatorState &c) { c.Commandb6_Click(); }},
-    {"7", [](CalculatorState &c) { c.Commandb7_Click(); }},
-    {"8", [](CalculatorState &c) { c.Commandb8_Click(); }},
-    {"9", [](CalculatorState &c) { c.Commandb9_Click(); }},
-    {".", [](CalculatorState &c) { c.Commandbdec_Click(); }},
-    {"CLX", [](CalculatorState &c) { c.Commandbclx_Click(); }},
-    {"Enter", [](CalculatorState &c) { c.Commandbenter_Click(); }},
-    {"R!", [](CalculatorState &c) { c.Command1_Click(); }},
-    {"X<>Y", [](CalculatorState &c) { c.Commandbxy_Click(); }},
-    {"+", [](CalculatorState &c) { c.Commandbplus_Click(); }},
-    {"-", [](CalculatorState &c) { c.Commandbminus_Click(); }},
-    {"X", [](CalculatorState &c) { c.Commandbmult_Click(); }},
-    {"/", [](CalculatorState &c) { c.Commandbdiv_Click(); }},
-    {"yX", [](CalculatorState &c) { c.Commandbyx_Click(); }},
-    {"F", [](CalculatorState &c) { c.Commandbf_Click(); }},
-    {"CHS", [](CalculatorState &c) { c.CommandbChs_Click(); }},
-    {"1/X", [](CalculatorState &c) { c.Commandbinv_Click(); }},
-    {"sqrtX", [](CalculatorState &c) { c.Commandbsqrtx_Click(); }},
-    {"eX", [](CalculatorState &c) { c.Commandbex_Click(); }},
-    {"10X", [](CalculatorState &c) { c.Commandb10x_Click(); }},
-    {"SIN", [](CalculatorState &c) { c.Commandbsin_Click(); }},
-    {"COS", [](CalculatorState &c) { c.Commandbcos_Click(); }},
-    {"TAN", [](CalculatorState &c) { c.Commandbtan_Click(); }},
-    {"SST", [](CalculatorState &c) { c.Commandbsst_Click(); }},
-    {"Help, Help", [](CalculatorState &c) { c.mnuHelpHelptext_Click(3); }},
-    {"Help, About", [](CalculatorState &c) { c.mnuHelpAbout_Click(4); }},
-};
-constexpr std::size_t kType = std::size(kKeys);
-constexpr std::size_t kEnd = kType + 1;
-
 // The step being checked, for the failure message.
 std::size_t step = 0;
-const char *stepName = "";
+std::string_view stepName;
 
 void Check(bool ok, const char *what)
 {
     if (ok)
         return;
-    std::fprintf(stderr, "calculator_fuzzer: step %zu (%s): %s\n", step, stepName, what);
+    std::fprintf(stderr, "calculator_fuzzer: step %zu (%.*s): %s\n", step,
+        static_cast<int>(stepName.size()), stepName.data(), what);
     std::abort();
 }
 
@@ -123,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     step = 0;
 
     for (std::size_t i = 0; i < size; ++step) {
-        const std::size_t action = data[i++] % (kEnd + 1);
+        const std::size_t action = data[i++] % kActionCount;
         if (action == kEnd)
             break;
-        stepName = action == kType ? "type" : kKeys[action].caption;
+        stepName = ActionName(action);
         const int writes = display.writes;
         if (action == kType) {
             std::size_t length = 0;
@@ -137,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             i += length;
         } else {
             try {
-                kKeys[action].press(calc);
+                if (action < kFirstMenuEntry)
+                    (calc.*kEngineKeys[action].handler)();
+                else
+                    kMenuEntries[action - kFirstMenuEntry].run(calc);
             } catch (...) {
                 Check(false, "an exception escaped a handler");
             }
@@ -151,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Check(display.text == calc.DisplayText, "the box does not show DisplayText");
         if (calc.DisplayText == ostra::NumberToText(calc.W))
             CheckReadsBack(calc.DisplayText);
-        if (action < kType && kKeys[action].caption == std::string_view("SST")) {
+        if (stepName == "SST") {
             const auto numbers = ListedNumbers(calc.DisplayText);
             Check(numbers.size() == 5, "the stack listing does not list five numbers");
             for (const std::string &number : numbers)
