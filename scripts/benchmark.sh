@@ -6,7 +6,8 @@
 # A benchmark, not a test: it prints figures and always exits 0, saying what failed.
 #
 # Usage: scripts/benchmark.sh [PATH_TO_CALCULATOR]
-# The calculator defaults to build/benchmark/app/ostra-calculator, built here (Release).
+# The calculator defaults to build/benchmark/app/ostra-calculator, built here with
+# the benchmark preset, as is the probe. JOBS sets the number of parallel build jobs.
 cd "$(dirname "$0")/.." || exit 0
 root=$PWD
 source scripts/packages.sh
@@ -41,9 +42,8 @@ main() {
     # A calculator from a build with the benchmark option has its probe beside it.
     if [ -n "${1:-}" ] && [ -x "$(dirname "$calculator")/../benchmark/startup_probe" ]; then
         probe=$(realpath "$(dirname "$calculator")/../benchmark/startup_probe")
-    elif ! { cmake -S . -B build/benchmark -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DOSTRA_BUILD_TESTS=OFF -DOSTRA_BUILD_BENCHMARK=ON &&
-        cmake --build build/benchmark -j "$(nproc)" --target "${targets[@]}"; } \
+    elif ! { cmake --preset benchmark &&
+        cmake --build --preset benchmark -j "${JOBS:-$(nproc)}" --target "${targets[@]}"; } \
         >"$work/build.log" 2>&1; then
         say "building failed; no figures:"
         tail -n 20 "$work/build.log"

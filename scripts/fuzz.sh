@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the engine's libFuzzer targets with clang, under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs both at once for SECONDS each (default 60).
-# New inputs go to a working corpus in build/fuzz/corpus/; the seeds in
-# tests/fuzz/corpus/ are only read. Exits non-zero if either target fails an
-# input; that input is saved in build/fuzz/findings/.
+# The seeds are written anew from the key table into build/fuzz/seeds/; new
+# inputs go to a working corpus in build/fuzz/corpus/. Exits non-zero if either
+# target fails an input; that input is saved in build/fuzz/findings/. JOBS sets
+# the number of parallel build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -11,9 +12,10 @@ source scripts/packages.sh
 seconds=${1:-60}
 install_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOSTRA_BUILD_FUZZERS=ON -DOSTRA_WARNINGS_AS_ERRORS=ON
-cmake --build build/fuzz -j "$(nproc)"
+cmake --preset fuzz --log-level=WARNING >/dev/null
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" -- --quiet
+rm -rf build/fuzz/seeds
+build/fuzz/tests/fuzz/write_seeds build/fuzz/seeds
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -23,7 +25,7 @@ pids=()
 for target in "${targets[@]}"; do
     mkdir -p "build/fuzz/corpus/$target"
     echo "== $target for $seconds s, log in build/fuzz/$target.log"
-    "build/fuzz/tests/fuzz/$target" "build/fuzz/corpus/$target" "tests/fuzz/corpus/$target" \
+    "build/fuzz/tests/fuzz/$target" "build/fuzz/corpus/$target" "build/fuzz/seeds/$target" \
         -max_total_time="$seconds" -artifact_prefix="build/fuzz/findings/$target-" \
         >"build/fuzz/$target.log" 2>&1 &
     pids+=($!)

@@ -3,10 +3,10 @@
 # a small calculation keyed by pointer clicks (12.5 Enter 3 X, showing 37.5).
 #
 # Usage: scripts/screenshot.sh [PATH_TO_CALCULATOR]
-# The calculator defaults to build/release/app/ostra-calculator (scripts/run.sh builds it).
+# The calculator defaults to build/run/app/ostra-calculator (scripts/run.sh builds it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-binary=$(realpath -m "${1:-$root/build/release/app/ostra-calculator}")
+binary=$(realpath -m "${1:-$root/build/run/app/ostra-calculator}")
 [ -x "$binary" ] || { echo "screenshot: no calculator at $binary; build it first" >&2; exit 1; }
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "screenshot: $tool is not installed" >&2; exit 1; }
