@@ -22,11 +22,18 @@ class BehaviourTests : public QObject {
     }
 
     // Runs the event loop until the application is asked to quit; fails
-    // after a few seconds if it never is.
+    // after a few seconds if it never is. Both timers end with the call, so
+    // neither can reach into a later test.
     static bool Quits(const std::function<void()> &trigger)
     {
-        QTimer::singleShot(0, trigger);
-        QTimer::singleShot(5000, [] { QApplication::exit(99); });
+        QTimer start;
+        start.setSingleShot(true);
+        QObject::connect(&start, &QTimer::timeout, trigger);
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] { QApplication::exit(99); });
+        start.start(0);
+        giveUp.start(5000);
         return QApplication::exec() == 0;
     }
 
