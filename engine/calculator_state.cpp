@@ -17,6 +17,9 @@ void CalculatorState::Push(double Fin)
     X = Fin;
 }
 
+// Drop puts its argument into Z and clears T, so that the two-number keys'
+// Drop, Drop, Push leaves the result in X, Z and T and the old Z in Y:
+// 3 Enter 4 + leaves 7, 0, 7, 7.
 void CalculatorState::Drop(double Fdum)
 {
     T = Fdum;

@@ -31,6 +31,7 @@ void CalculatorState::CommandbChs_Click()
     F = 0;
 }
 
+// "1/X" has no shifted meaning and leaves F as it is, set or not.
 void CalculatorState::Commandbinv_Click()
 {
     Handler([&] {
@@ -91,6 +92,10 @@ double CalculatorState::Degrees() const
     return Multiply(X, kDegreeFactor);
 }
 
+// "SIN" enters outside its trap, as "1/X" and the roots and powers do, while
+// "COS" and "TAN" enter inside theirs: a number beyond the range under "SIN"
+// shows "Overflow" and keeps F; under "COS" or "TAN" it shows "Divide
+// overflow" and F is cleared.
 void CalculatorState::Commandbsin_Click()
 {
     Handler([&] {

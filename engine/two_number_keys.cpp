@@ -53,6 +53,8 @@ void CalculatorState::Commandbdiv_Click()
     });
 }
 
+// "yX" replaces X alone: Y keeps the base and the stack does not drop, unlike
+// the four arithmetic keys.
 void CalculatorState::Commandbyx_Click()
 {
     Handler([&] {
