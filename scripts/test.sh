@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the calculator twice (optimised, and under
 # AddressSanitizer and UndefinedBehaviorSanitizer), both with warnings as errors,
-# runs every test of both builds on a private X server, fuzzes the engine for a
-# minute and prints the start-up benchmark's figures.
+# runs every test of both builds on a private X server, builds and checks the
+# Debian package, fuzzes the engine for a minute and prints the start-up
+# benchmark's figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
-    desktop-file-utils x11-apps xfonts-base libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
+    desktop-file-utils x11-apps xfonts-base libx11-dev libxdamage-dev libxtst-dev libxfixes-dev \
+    lintian appstream man-db
 
 # A locale that writes "," as its decimal point, for the locale test.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
@@ -43,6 +45,8 @@ for build in release sanitize; do
     echo "== tests of the $build build"
     ctest --test-dir "build/$build" --output-on-failure -j "$jobs" || status=1
 done
+echo "== the Debian package"
+tests/package/package_test.sh || status=1
 echo "== fuzzing the engine"
 scripts/fuzz.sh 60 || status=1
 # Figures only: the benchmark never fails the tests.
