@@ -35,10 +35,12 @@ a division by zero or an overflow shows a message and never loses the stack.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from dpkg-shlibdeps on the binary; the display asks for
-# "Times New Roman", which fontconfig maps to Liberation Serif.
+# The libraries come from dpkg-shlibdeps on the binary. The display asks for
+# "Times New Roman", which fontconfig maps to Liberation Serif. The keys and
+# menus ask for a sans-serif font; where Liberation is the only font, fontconfig
+# gives them Liberation Mono, so DejaVu Sans comes too.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
 # Qt's Wayland platform plugin, for a native window on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 

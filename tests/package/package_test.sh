@@ -20,7 +20,7 @@ architecture=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "ostra-calculator_${version}_$architecture.deb" ] ||
     fail "package file is $(basename "$deb")"
 
-# Control fields: the dependencies come from the binary, plus the display font.
+# Control fields: the dependencies come from the binary, plus the fonts.
 [ "$(field Package)" = ostra-calculator ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project is $version"
 [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
@@ -30,7 +30,7 @@ architecture=$(dpkg --print-architecture)
     fail "Section '$(field Section)', Priority '$(field Priority)'"
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)'"
 depends=", $(field Depends),"
-for package in fonts-liberation2 libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
+for package in fonts-liberation2 fonts-dejavu-core libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
     [[ $depends == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $(field Depends)"
 done
 [ "$(field Description | wc -l)" -gt 3 ] || fail "the description has no long part"
@@ -48,7 +48,7 @@ expected=$(
     done
 )
 actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./||')
-diff <(sort <<<"$expected") <(sort <<<"$actual") >&2 || fail "unexpected file list (- missing, + extra)"
+diff <(sort <<<"$expected") <(sort <<<"$actual") >&2 || fail "unexpected file list (< missing, > extra)"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
