@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test command. Installs what the tests need, builds the calculator twice
 # (optimised, and under AddressSanitizer and UndefinedBehaviorSanitizer), both
-# with warnings as errors, runs every test of both builds on a private X server
-# and fuzzes the engine for a minute. Ends on one line that says which stages
+# with warnings as errors, runs every test of both builds on a private X server,
+# builds and checks the Debian package and fuzzes the engine for a minute. Ends on one line that says which stages
 # passed. JOBS sets the number of parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ source scripts/packages.sh
 jobs=${JOBS:-$(nproc)}
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
-    desktop-file-utils || exit 1
+    desktop-file-utils lintian appstream man-db || exit 1
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
@@ -56,6 +56,7 @@ stage() {
 
 stage "release tests" build_and_test release
 stage "sanitizer tests" build_and_test sanitize
+stage "package" tests/package/package_test.sh
 stage "fuzzing" scripts/fuzz.sh 60
 
 printf -v line '%s, ' "${verdict[@]}"
