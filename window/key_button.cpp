@@ -49,6 +49,10 @@ bool Fits(const QFont &font, const QString &caption, const QSize &key, qreal sca
 // largest whole size that fits.
 QFont CaptionFont(QFont font, const QString &caption, const QSize &key, qreal scale)
 {
+    // Every attribute of the key's font counts, also those it takes from its
+    // parents: drawn on an image, the font would otherwise take the
+    // application's.
+    font.setResolveMask(QFont::AllPropertiesResolved);
     const bool points = font.pointSizeF() > 0;
     const qreal size = points ? font.pointSizeF() : font.pixelSize();
     for (int smaller = qCeil(size) - 1; smaller >= 1 && !Fits(font, caption, key, scale);
