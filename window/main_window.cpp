@@ -67,8 +67,8 @@ Form1::Form1(QWidget *parent)
     WrapLongWordsAnywhere(*Result);
     // Black text on the light grey on every desktop, as in the default theme:
     // a dark theme's light text would vanish on it. Set alone, the two colours
-    // merge with whatever palette the application has, now or later; the
-    // caret takes the text's colour, and a selection keeps the theme's pair.
+    // merge with whatever palette the application has, now or later. The
+    // caret inverts the grey under it, and a selection keeps the theme's pair.
     QPalette display;
     display.setColor(QPalette::Base, kDisplayBack);
     display.setColor(QPalette::Text, Qt::black);
