@@ -1,13 +1,85 @@
 #include "key_button.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QtMath>
 #include <qdrawutil.h>
+
+namespace {
+
+// The raised edge is two pixels wide; the caption is centred a pixel further
+// in, and moves a pixel down and right while the key is held down. It is never
+// clipped, so that a caption too large would show rather than be cut.
+constexpr int kEdge = 2;
+constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextDontClip;
+
+QRect CaptionBox(const QRect &key, bool sunken)
+{
+    const int shift = sunken ? 1 : 0;
+    return key.adjusted(kEdge + 1, kEdge + 1, -kEdge - 1, -kEdge - 1).translated(shift, shift);
+}
+
+// Whether the caption's ink stays on the face, inside the raised edge, with
+// the key up and down. The ink is found from the pixels of the caption drawn
+// as the key draws it: font metrics only bound each glyph to a pixel or so.
+bool Fits(const QFont &font, const QString &caption, const QSize &key, qreal scale)
+{
+    QImage image(key * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(CaptionBox(QRect(QPoint(0, 0), key), false), kCaptionFlags, caption);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    }
+    const int edge = qCeil(kEdge * scale);
+    const int shift = qCeil(scale);
+    const QRect face = image.rect().adjusted(edge, edge, -edge, -edge);
+    return ink.isNull() || (face.contains(ink) && face.contains(ink.translated(shift, shift)));
+}
+
+// The font itself where the caption fits; otherwise the same font in the
+// largest whole size that fits.
+QFont CaptionFont(QFont font, const QString &caption, const QSize &key, qreal scale)
+{
+    // Every attribute of the key's font counts, also those it takes from its
+    // parents: drawn on an image, the font would otherwise take the
+    // application's.
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    const bool points = font.pointSizeF() > 0;
+    const qreal size = points ? font.pointSizeF() : font.pixelSize();
+    for (int smaller = qCeil(size) - 1; smaller >= 1 && !Fits(font, caption, key, scale);
+         --smaller) {
+        if (points)
+            font.setPointSize(smaller);
+        else
+            font.setPixelSize(smaller);
+    }
+    return font;
+}
+
+} // namespace
 
 KeyButton::KeyButton(const QString &caption, const QColor &face, QWidget *parent)
     : QPushButton(caption, parent)
     , face_(face)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A light face keeps black text on every desktop, as in the default theme:
+    // a dark theme's light button text would vanish on it. Set alone, the
+    // colour merges with whatever palette the application has, now or later.
+    if (qGray(face.rgb()) >= 128) {
+        QPalette ink;
+        ink.setColor(QPalette::ButtonText, Qt::black);
+        setPalette(ink);
+    }
 }
 
 void KeyButton::paintEvent(QPaintEvent *)
@@ -24,9 +96,16 @@ void KeyButton::paintEvent(QPaintEvent *)
     const QBrush fill(face_);
     qDrawWinButton(&painter, rect(), edge, sunken, &fill);
 
-    const QRect text = rect().adjusted(3, 3, -3, -3).translated(sunken ? 1 : 0, sunken ? 1 : 0);
+    // Fitted again whenever the key's font, caption, size or screen changes:
+    // a new desktop font shows at once.
+    const Fit wanted{font(), text(), size(), devicePixelRatioF()};
+    if (!(fit_ == wanted)) {
+        fit_ = wanted;
+        captionFont_ = CaptionFont(font(), text(), size(), devicePixelRatioF());
+    }
+    painter.setFont(captionFont_);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(text, Qt::AlignCenter, this->text());
+    painter.drawText(CaptionBox(rect(), sunken), kCaptionFlags, text());
 
     if (hasFocus()) {
         // A dotted frame in the caption's colour shows on any face colour.

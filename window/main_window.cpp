@@ -66,9 +66,14 @@ Form1::Form1(QWidget *parent)
     Result->setAcceptRichText(false);
     Result->setTabChangesFocus(true);
     WrapLongWordsAnywhere(*Result);
-    QPalette back = Result->palette();
-    back.setColor(QPalette::Base, kDisplayBack);
-    Result->setPalette(back);
+    // Black text on the light grey on every desktop, as in the default theme:
+    // a dark theme's light text would vanish on it. Set alone, the two colours
+    // merge with whatever palette the application has, now or later. The
+    // caret inverts the grey under it, and a selection keeps the theme's pair.
+    QPalette display;
+    display.setColor(QPalette::Base, kDisplayBack);
+    display.setColor(QPalette::Text, Qt::black);
+    Result->setPalette(display);
     // The banner ends in a line break; the box keeps every line break as "\n".
     Result->setPlainText("Tobal's Ostra Calculator\n");
 

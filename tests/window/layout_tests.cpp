@@ -1,5 +1,6 @@
 // The window's face: places, sizes, colours, fonts, tooltips, tab order, menus.
 
+#include "painted_pixels.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -10,7 +11,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
-#include <QtMath>
 
 class LayoutTests : public QObject {
     Q_OBJECT
@@ -154,29 +154,25 @@ private slots:
 
     void captionsFitTheirKeys()
     {
-        // Each caption is drawn as the screen draws it, in device pixels, and
-        // its ink must keep off the key's two-pixel raised edge.
-        const qreal scale = window.form->devicePixelRatioF();
+        // Each caption's ink, as the key paints it up and held down, keeps off
+        // the key's two-pixel raised edge. At the default fonts every caption
+        // fits, and is painted just as its font and colour draw it centred.
         for (QPushButton *key : window.form->centralWidget()->findChildren<QPushButton *>()) {
-            QImage ink(key->size() * scale, QImage::Format_RGB32);
-            ink.setDevicePixelRatio(scale);
-            ink.fill(Qt::white);
-            QPainter painter(&ink);
+            const KeyPaint up = PaintKey(key);
+            const QRect down = CaptionInk(key, true);
+            if (key->text() == " ") {
+                QVERIFY(up.Ink().isNull() && down.isNull());
+                continue;
+            }
+            QVERIFY2(KeyFace(key).contains(up.Ink()), qPrintable(key->text()));
+            QVERIFY2(KeyFace(key).contains(down), qPrintable(key->text()));
+            QImage expected = up.blank;
+            QPainter painter(&expected);
             painter.setFont(key->font());
+            painter.setPen(key->palette().color(QPalette::ButtonText));
             painter.drawText(key->rect(), Qt::AlignCenter, key->text());
             painter.end();
-            QRect drawn;
-            for (int y = 0; y < ink.height(); ++y)
-                for (int x = 0; x < ink.width(); ++x)
-                    if (ink.pixel(x, y) != qRgb(255, 255, 255))
-                        drawn |= QRect(x, y, 1, 1);
-            const QRect face = QRect(QPoint(0, 0), ink.size())
-                                   .adjusted(qCeil(2 * scale), qCeil(2 * scale), -qCeil(2 * scale),
-                                       -qCeil(2 * scale));
-            if (key->text() == " ")
-                QVERIFY(drawn.isNull());
-            else
-                QVERIFY2(face.contains(drawn), qPrintable(key->text()));
+            QVERIFY2(up.painted == expected, qPrintable(key->text()));
         }
     }
 

@@ -1,0 +1,192 @@
+// The face under a desktop's theme: a dark palette, set before the window is
+// made or while it runs, and large desktop fonts. Read from the painted pixels.
+
+#include "painted_pixels.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QTest>
+
+class ThemeTests : public QObject {
+    Q_OBJECT
+
+    Window window;
+    QPalette defaultPalette;
+    QFont defaultFont;
+
+    // A dark theme's palette: light text on dark backs, as desktops ship them.
+    static QPalette DarkPalette()
+    {
+        QPalette dark(QColor(53, 53, 53), QColor(36, 36, 36));
+        for (QPalette::ColorRole text :
+            {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(text, QColor(238, 238, 236));
+        dark.setColor(QPalette::Base, QColor(45, 45, 45));
+        dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
+        dark.setColor(QPalette::HighlightedText, Qt::white);
+        return dark;
+    }
+
+    // The colour of the display's text, on the box's light grey.
+    QColor DisplayInk() const
+    {
+        QTextEdit *box = window.Result();
+        const QImage shown = box->grab().toImage();
+        const qreal scale = shown.devicePixelRatio();
+        const QRect text(box->viewport()->pos() * scale, box->viewport()->size() * scale);
+        return InkColour(shown, text, QColor(192, 192, 192));
+    }
+
+    // The colour of a key's caption, on its face.
+    QColor CaptionColour(const QString &caption) const
+    {
+        const KeyPaint paint = PaintKey(window.Key(caption));
+        const QColor face = paint.blank.pixelColor(paint.blank.rect().center());
+        return InkColour(paint.painted, paint.Ink(), face);
+    }
+
+    void ExpectReadableUnderDarkTheme()
+    {
+        const QColor text = DarkPalette().color(QPalette::ButtonText);
+        const QColor display = DisplayInk();
+        const QColor shift = CaptionColour("F");
+        const QColor digit = CaptionColour("7");
+        QVERIFY2(Contrast(display, QColor(192, 192, 192)) >= 4.5, qPrintable(display.name()));
+        QVERIFY2(Contrast(shift, QColor(255, 128, 0)) >= 4.5, qPrintable(shift.name()));
+        // A dark key keeps the theme's own light caption.
+        QCOMPARE(digit, text);
+        QVERIFY(Contrast(digit, QColor(64, 64, 64)) >= 4.5);
+    }
+
+    // The ink of a caption drawn in this font centred on a white key.
+    static QRect DrawnInk(const QPushButton *key, const QFont &font)
+    {
+        const qreal scale = key->devicePixelRatioF();
+        QImage ink(key->size() * scale, QImage::Format_RGB32);
+        ink.setDevicePixelRatio(scale);
+        ink.fill(Qt::white);
+        QPainter painter(&ink);
+        painter.setFont(font);
+        painter.drawText(key->rect(), Qt::AlignCenter | Qt::TextDontClip, key->text());
+        painter.end();
+        QRect drawn;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = 0; x < ink.width(); ++x)
+                if (ink.pixel(x, y) != qRgb(255, 255, 255))
+                    drawn |= QRect(x, y, 1, 1);
+        return drawn;
+    }
+
+    // Every caption lies on its key's face, up and held down; one that fits
+    // at the font the key is given is painted at that font.
+    void ExpectCaptionsFit() const
+    {
+        for (QPushButton *key : window.form->centralWidget()->findChildren<QPushButton *>()) {
+            if (key->text() == " ")
+                continue;
+            const KeyPaint up = PaintKey(key);
+            const QRect face = KeyFace(key);
+            QVERIFY2(!up.Ink().isNull(), qPrintable(key->text()));
+            QVERIFY2(face.contains(up.Ink()), qPrintable(key->text()));
+            QVERIFY2(face.contains(CaptionInk(key, true)), qPrintable(key->text()));
+
+            // Where the caption fits at the size asked for, it is drawn so;
+            // where it does not, it is drawn smaller, never cut.
+            QImage asked = up.blank;
+            QPainter painter(&asked);
+            painter.setFont(key->font());
+            painter.setPen(key->palette().color(QPalette::ButtonText));
+            painter.drawText(key->rect(), Qt::AlignCenter | Qt::TextDontClip, key->text());
+            painter.end();
+            const QRect askedInk = DrawnInk(key, key->font());
+            const KeyPaint atAskedSize{asked, up.blank};
+            if (face.contains(askedInk) && face.contains(askedInk.translated(1, 1)))
+                QVERIFY2(up.painted == asked, qPrintable(key->text()));
+            else
+                QVERIFY2(up.Ink().height() < atAskedSize.Ink().height(), qPrintable(key->text()));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        defaultPalette = QApplication::palette();
+        defaultFont = QApplication::font();
+    }
+
+    void cleanup()
+    {
+        window.Close();
+        QApplication::setPalette(defaultPalette);
+        QApplication::setFont(defaultFont);
+    }
+
+    void darkThemeFromTheStart()
+    {
+        QApplication::setPalette(DarkPalette());
+        window.Open();
+        ExpectReadableUnderDarkTheme();
+    }
+
+    void darkThemeWhileRunning()
+    {
+        window.Open();
+        const QImage before = window.form->grab().toImage();
+        QApplication::setPalette(DarkPalette());
+        // The keys hear of the new palette through the event loop.
+        QTRY_COMPARE(window.Key("7")->palette().color(QPalette::ButtonText),
+            DarkPalette().color(QPalette::ButtonText));
+        ExpectReadableUnderDarkTheme();
+        // Back in the default theme the window looks as it did.
+        QApplication::setPalette(defaultPalette);
+        QTRY_COMPARE(window.form->grab().toImage(), before);
+    }
+
+    void defaultThemeKeepsItsColours()
+    {
+        window.Open();
+        // Black on the light faces and on the dark keys, as the theme gives.
+        QCOMPARE(defaultPalette.color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(defaultPalette.color(QPalette::ButtonText), QColor(Qt::black));
+        QCOMPARE(DisplayInk(), QColor(Qt::black));
+        QCOMPARE(CaptionColour("F"), QColor(Qt::black));
+        QCOMPARE(CaptionColour("7"), QColor(Qt::black));
+        // A selection keeps the theme's colours.
+        const QPalette display = window.Result()->palette();
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            QCOMPARE(display.color(role), defaultPalette.color(role));
+    }
+
+    void captionsFitLargeFonts_data()
+    {
+        QTest::addColumn<int>("points");
+        for (int points : {12, 14, 16, 18, 24})
+            QTest::addRow("%d points", points) << points;
+    }
+
+    void captionsFitLargeFonts()
+    {
+        QFETCH(int, points);
+        QFont large = defaultFont;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+        window.Open();
+        ExpectCaptionsFit();
+    }
+
+    void captionsFitWhenTheFontGrowsWhileRunning()
+    {
+        window.Open();
+        QFont large = defaultFont;
+        large.setPointSize(18);
+        QApplication::setFont(large);
+        // The keys hear of the new font through the event loop.
+        QTRY_COMPARE(window.Key("7")->font().pointSize(), 18);
+        ExpectCaptionsFit();
+    }
+};
+
+QTEST_MAIN(ThemeTests)
+#include "theme_tests.moc"
