@@ -9,6 +9,7 @@ source scripts/packages.sh
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
     desktop-file-utils x11-apps xfonts-base libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
+install_packages openbox x11-utils weston qt6-wayland
 
 # A locale that writes "," as its decimal point, for the locale test.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
@@ -43,6 +44,9 @@ for build in release sanitize; do
     echo "== tests of the $build build"
     ctest --test-dir "build/$build" --output-on-failure -j "$jobs" || status=1
 done
+# The window tests again under a window manager and on Wayland.
+tests/desktops/run_window_tests.sh openbox build/release || status=1
+tests/desktops/run_window_tests.sh wayland build/release || status=1
 echo "== fuzzing the engine"
 scripts/fuzz.sh 60 || status=1
 # Figures only: the benchmark never fails the tests.
