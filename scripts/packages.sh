@@ -16,4 +16,6 @@ install_packages() {
         "${missing[@]}"
 }
 
-BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev fonts-liberation2)
+# Liberation Serif stands in for the display's "Times New Roman"; DejaVu Sans is
+# the keys' and menus' font, where Liberation alone would give them Liberation Mono.
+BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev fonts-liberation2 fonts-dejavu-core)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the calculator needs, builds it optimised and starts it.
+# Installs what the calculator needs, builds it optimised and starts it. It
+# builds the program alone (no tests, no warnings as errors) in a folder of its
+# own, so that it shares no tree and no flags with the test command's builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 install_packages "${BUILD_PACKAGES[@]}"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)" --target ostra-calculator
-exec build/release/app/ostra-calculator
+cmake --preset run --log-level=WARNING >/dev/null
+cmake --build --preset run -j "${JOBS:-$(nproc)}" -- --quiet
+exec build/run/app/ostra-calculator

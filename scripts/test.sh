@@ -2,6 +2,7 @@
 # The test command. Installs what the tests need, builds the calculator twice
 # (optimised, and under AddressSanitizer and UndefinedBehaviorSanitizer), both
 # with warnings as errors, runs every test of both builds on a private X server,
+# runs the window tests again under openbox and on a headless weston (Wayland),
 # builds and checks the Debian package and fuzzes the engine for a minute. Ends on one line that says which stages
 # passed. JOBS sets the number of parallel jobs (default: every core).
 set -uo pipefail
@@ -11,7 +12,7 @@ source scripts/packages.sh
 jobs=${JOBS:-$(nproc)}
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
-    desktop-file-utils lintian appstream man-db || exit 1
+    desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland || exit 1
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
@@ -30,7 +31,8 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null' EXIT
 read -r -t 30 -u 3 display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 
 # Configures, builds and tests one preset; the configure step speaks only of trouble.
 build_and_test() {
@@ -56,6 +58,8 @@ stage() {
 
 stage "release tests" build_and_test release
 stage "sanitizer tests" build_and_test sanitize
+stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/release
+stage "wayland window tests" tests/desktops/run_window_tests.sh wayland build/release
 stage "package" tests/package/package_test.sh
 stage "fuzzing" scripts/fuzz.sh 60
 

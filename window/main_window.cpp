@@ -4,9 +4,11 @@
 #include "key_button.h"
 #include "key_handlers.h"
 #include "key_table.h"
+#include "title_bar.h"
 #include "twips.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -169,6 +171,12 @@ void Form1::Show(const std::string &text)
         box->setStandardButtons(QMessageBox::Ok);
         box->setDefaultButton(QMessageBox::Ok);
         box->setWindowModality(Qt::ApplicationModal);
+        // The box sizes itself to its text when shown, and to its caption in
+        // too little room for a title bar's buttons; the row of buttons spans
+        // the box, so its least width is the box's least width.
+        const QMargins margins = box->layout()->contentsMargins();
+        box->findChild<QDialogButtonBox *>()->setMinimumWidth(
+            TitleBarWidth(kTitle) - margins.left() - margins.right());
         if (!messageBox_)
             messageBox_ = box;
         else

@@ -1,6 +1,7 @@
 // The calculator driven through its window: clicks on the real keys, the
 // display box, the menus, the message boxes and the three ways to end.
 
+#include "title_bar.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -137,7 +138,8 @@ private slots:
                  "Command7", "Command8", "Command9"}) {
             auto *key = window.form->findChild<QPushButton *>(blank);
             QTest::mouseClick(key, Qt::LeftButton);
-            QCOMPARE(QApplication::focusWidget(), key);
+            if (WindowsCanBeActivated())
+                QCOMPARE(QApplication::focusWidget(), key);
         }
         QTest::mouseClick(window.form->centralWidget(), Qt::LeftButton, {}, QPoint(20, 430));
         const Form1 &form = *window.form;
@@ -170,6 +172,8 @@ private slots:
 
     void focusedKeyPressesFromTheKeyboard()
     {
+        if (!WindowsCanBeActivated())
+            QSKIP("The keyboard focus is in a window that is active; Wayland activates none here");
         QCOMPARE(QApplication::focusWidget(), window.Key("1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QCOMPARE(window.Display(), QString("1"));
@@ -195,6 +199,8 @@ private slots:
     {
         QTextEdit *result = window.Result();
         result->selectAll();
+        if (!HasClipboard())
+            QSKIP("No clipboard: the compositor has no seat");
         QApplication::clipboard()->setText("0." + QString(1 << 20, '9'));
         result->paste();
         QCOMPARE(window.Display().size(), (1 << 20) + 2);
@@ -229,6 +235,10 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.modality, Qt::ApplicationModal);
         QCOMPARE(box.format, Qt::PlainText);
+        // Wide enough for a title bar to show the whole caption beside its buttons.
+        QVERIFY2(
+            box.width >= TitleBarWidth("ProjectOstraK"), qPrintable(QString::number(box.width)));
+        QVERIFY(box.transientForWindow);
         const Form1 &form = *window.form;
         QCOMPARE((QList<double>{form.X, form.Y, form.Z, form.T, form.W}),
             (QList<double>{0, 5, 0, 0, 0}));
@@ -274,6 +284,9 @@ private slots:
 
     void menuMnemonicsOpenAbout()
     {
+        if (!WindowsCanBeActivated())
+            QSKIP(
+                "A menu mnemonic is a shortcut of the active window; Wayland activates none here");
         QTest::keyClick(window.form.get(), Qt::Key_H, Qt::AltModifier);
         QMenu *help = window.form->menuBar()->actions()[1]->menu();
         QTRY_VERIFY(help->isVisible());
@@ -295,6 +308,9 @@ private slots:
 
     void fileExitByItsMnemonics()
     {
+        if (!WindowsCanBeActivated())
+            QSKIP(
+                "A menu mnemonic is a shortcut of the active window; Wayland activates none here");
         QVERIFY(Quits([this] {
             QTest::keyClick(window.form.get(), Qt::Key_F, Qt::AltModifier);
             QMenu *file = window.form->menuBar()->actions()[0]->menu();

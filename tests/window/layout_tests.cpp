@@ -178,6 +178,8 @@ private slots:
 
     void tabOrderAndStartFocus()
     {
+        if (!WindowsCanBeActivated())
+            QSKIP("The keyboard focus is in a window that is active; Wayland activates none here");
         const QStringList order = {
             "CommandB1",
             "Commandb2",

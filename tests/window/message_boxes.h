@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ public:
         QMessageBox::Icon icon;
         Qt::WindowModality modality;
         Qt::TextFormat format;
+        int width;
+        bool transientForWindow; // names the calculator's window as its parent
     };
 
     MessageBoxes()
@@ -51,8 +54,10 @@ private:
             return;
         QAbstractButton *ok = box->button(QMessageBox::Ok);
         seen.push_back({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
-            ok && box->defaultButton() == ok, box->icon(), box->windowModality(),
-            box->textFormat()});
+            ok && box->defaultButton() == ok, box->icon(), box->windowModality(), box->textFormat(),
+            box->width(),
+            box->windowHandle() && box->parentWidget()
+                && box->windowHandle()->transientParent() == box->parentWidget()->windowHandle()});
         if (ok)
             ok->click();
         else

@@ -83,9 +83,11 @@ class StressTests : public QObject {
             Type(result, text);
         } else if (Below(2) == 0) {
             result->insertPlainText(text);
-        } else {
+        } else if (HasClipboard()) {
             QApplication::clipboard()->setText(text);
             result->paste();
+        } else {
+            result->insertPlainText(text); // no clipboard: the compositor has no seat
         }
     }
 
@@ -95,7 +97,8 @@ class StressTests : public QObject {
     {
         window.Click("CLX");
         window.boxes->Take(); // the record of the boxes answered
-        QApplication::clipboard()->clear();
+        if (HasClipboard())
+            QApplication::clipboard()->clear();
         QCoreApplication::processEvents();
         return HeapInUse();
     }

@@ -3,13 +3,30 @@
 #include "main_window.h"
 #include "message_boxes.h"
 
+#include <QClipboard>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
 #include <memory>
 
-// A fresh calculator window, shown and active, with its message boxes answered.
+// Wayland lets no client activate its own window, and a headless compositor has
+// no seat to give one the keyboard focus.
+inline bool WindowsCanBeActivated()
+{
+    return !QGuiApplication::platformName().startsWith("wayland");
+}
+
+// The clipboard belongs to a seat (a keyboard and a pointer). The headless
+// compositor of tests/desktops/run_window_tests.sh has none, and says so: there
+// Qt's clipboard drops, and leaks, what it is given.
+inline bool HasClipboard()
+{
+    return !qEnvironmentVariableIsSet("OSTRA_NO_SEAT");
+}
+
+// A fresh calculator window, shown (and active where the platform lets it be),
+// with its message boxes answered.
 struct Window {
     std::unique_ptr<Form1> form;
     std::unique_ptr<MessageBoxes> boxes;
@@ -21,7 +38,8 @@ struct Window {
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        if (WindowsCanBeActivated())
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
     void Close()
