@@ -141,22 +141,25 @@ class WindowManagerTests : public QObject {
     void WithDivideOverflowBox(const std::function<void(QMessageBox &)> &look)
     {
         window.boxes.reset(); // this test answers the box itself
+        bool seen = false;
         bool looked = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || looked)
+            if (!box || seen)
                 return;
-            looked = true;
+            seen = true;
             poll.stop();
-            if (Framed(*box))
+            if (Framed(*box)) {
                 look(*box);
+                looked = true;
+            }
             box->button(QMessageBox::Ok)->click();
         });
         poll.start(10);
         window.Click("5 Enter 0 /");
-        QVERIFY(looked);
         window.boxes = std::make_unique<MessageBoxes>();
+        QVERIFY2(looked, "the box did not open framed and active");
     }
 
 private slots:
