@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "centred_message_box.h"
 #include "display_wrapping.h"
 #include "key_button.h"
 #include "key_handlers.h"
@@ -164,7 +165,7 @@ void Form1::Show(const std::string &text)
     std::unique_ptr<QMessageBox> extra;
     QMessageBox *box = messageBox_;
     if (!box || box->isVisible()) {
-        box = new QMessageBox(this);
+        box = new CentredMessageBox(this);
         box->setWindowTitle(kTitle);
         box->setTextFormat(Qt::PlainText);
         box->setIcon(QMessageBox::NoIcon);

@@ -1,0 +1,247 @@
+// The window under a real window manager, for what a window manager changes:
+// the title it shows, the fixed size it keeps, and the message box's title
+// and place. Read from the X server's properties and the screen's pixels;
+// skipped where no window manager runs (a bare X server, Wayland).
+
+#include "window_fixture.h"
+#include "x11_frames.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+// The colours of one title bar on the screen, and which of its pixels are the
+// caption's ink: those that stand out from the most common colour of their row
+// (the bar's or its label's face, plain or shaded from top to bottom).
+struct TitleBar {
+    QImage image;
+    QImage ink; // white where a pixel is ink
+
+    explicit TitleBar(QImage shown)
+        : image(std::move(shown))
+        , ink(image.size(), QImage::Format_Grayscale8)
+    {
+        ink.fill(0);
+        for (int y = 0; y < image.height(); ++y) {
+            QHash<QRgb, int> counts;
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+            QRgb face = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                if (it.value() > counts.value(face))
+                    face = it.key();
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                const int distance = qAbs(qRed(pixel) - qRed(face))
+                    + qAbs(qGreen(pixel) - qGreen(face)) + qAbs(qBlue(pixel) - qBlue(face));
+                if (distance > kInkDistance)
+                    ink.setPixel(x, y, qRgb(255, 255, 255));
+            }
+        }
+    }
+
+    bool IsInk(int x, int y) const { return qGray(ink.pixel(x, y)) != 0; }
+
+    // The bounding box of the ink between two columns.
+    QRect InkBetween(int left, int right) const
+    {
+        QRect box;
+        for (int y = 0; y < ink.height(); ++y)
+            for (int x = left; x <= right; ++x)
+                if (IsInk(x, y))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
+    // Whether the ink of `area` in `other` shows somewhere in this bar, column
+    // for column and pixel for pixel.
+    bool Shows(const TitleBar &other, const QRect &area) const
+    {
+        for (int top = 0; top + area.height() <= ink.height(); ++top)
+            for (int left = 0; left + area.width() <= ink.width(); ++left)
+                if (SameInk(other, area, QPoint(left, top)))
+                    return true;
+        return false;
+    }
+
+private:
+    // Smoothed edges blend ink and face; only clear ink counts.
+    static constexpr int kInkDistance = 120;
+
+    bool SameInk(const TitleBar &other, const QRect &area, QPoint at) const
+    {
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                if (IsInk(at.x() + x, at.y() + y) != other.IsInk(area.left() + x, area.top() + y))
+                    return false;
+        return true;
+    }
+};
+
+// The title bar of a framed window as the screen shows it: the frame above the
+// client area.
+TitleBar TitleBarOf(const QWidget &window)
+{
+    const QRect client = ClientOnScreen(window);
+    const QRect frame = client + FrameExtents(window);
+    return TitleBar(
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, frame.left(), frame.top(), frame.width(), client.top() - frame.top())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32));
+}
+
+// Waits until the window manager has framed a shown window and the window is
+// active, as a window the user works in.
+bool Framed(QWidget &window)
+{
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    return QTest::qWaitFor([&window] { return !FrameExtents(window).isNull(); });
+}
+
+QPoint Centre(const QRect &rect)
+{
+    return {rect.left() + rect.width() / 2, rect.top() + rect.height() / 2};
+}
+
+} // namespace
+
+class WindowManagerTests : public QObject {
+    Q_OBJECT
+
+    Window window;
+
+    // The caption's ink in the title bar of a wide window with that title, as
+    // this window manager draws it for an active window.
+    static std::pair<TitleBar, QRect> CaptionInk(const QString &caption)
+    {
+        QWidget reference;
+        reference.setWindowTitle(caption);
+        reference.resize(900, 100);
+        reference.show();
+        if (!Framed(reference))
+            return {TitleBar(QImage()), QRect()};
+        TitleBar bar = TitleBarOf(reference);
+        // Far from the icon and the buttons at the bar's ends.
+        const QRect ink = bar.InkBetween(200, bar.image.width() - 200);
+        return {bar, ink};
+    }
+
+    // Shows the "Divide overflow" box and lets `look` see it, framed and
+    // active, before its OK closes it.
+    void WithDivideOverflowBox(const std::function<void(QMessageBox &)> &look)
+    {
+        window.boxes.reset(); // this test answers the box itself
+        bool seen = false;
+        bool looked = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || seen)
+                return;
+            seen = true;
+            poll.stop();
+            if (Framed(*box)) {
+                look(*box);
+                looked = true;
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(10);
+        window.Click("5 Enter 0 /");
+        window.boxes = std::make_unique<MessageBoxes>();
+        QVERIFY2(looked, "the box did not open framed and active");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString name = WindowManagerName();
+        if (name.isEmpty() && qEnvironmentVariableIsSet("OSTRA_WINDOW_MANAGER"))
+            QFAIL("OSTRA_WINDOW_MANAGER is set, but xprop finds no window manager");
+        if (name.isEmpty())
+            QSKIP("No window manager runs on this display");
+        qInfo("window manager: %s", qPrintable(name));
+    }
+
+    void init()
+    {
+        window.Open();
+        QVERIFY(Framed(*window.form));
+    }
+    void cleanup() { window.Close(); }
+
+    void frameShowsTheTitle()
+    {
+        const QString id = WindowId(*window.form);
+        QCOMPARE(XProperty(id, "_NET_WM_NAME"), QString("\"Form1\""));
+        QCOMPARE(XProperty(id, "WM_NAME"), QString("\"Form1\""));
+        const QMargins frame = FrameExtents(*window.form);
+        QVERIFY2(frame.top() > frame.bottom(), "no title bar above the window");
+        const auto [reference, ink] = CaptionInk("Form1");
+        QVERIFY(!ink.isEmpty());
+        QVERIFY(TitleBarOf(*window.form).Shows(reference, ink));
+    }
+
+    void windowCannotBeResizedOrMaximised()
+    {
+        Form1 &form = *window.form;
+        const QRect before = ClientOnScreen(form);
+        QCOMPARE(before.size(), form.size() * form.devicePixelRatio());
+        const SizeHints hints = NormalHints(form);
+        QCOMPARE(hints.minimum, before.size());
+        QCOMPARE(hints.maximum, before.size());
+
+        const QString actions = XProperty(WindowId(form), "_NET_WM_ALLOWED_ACTIONS");
+        QVERIFY2(actions.contains("_NET_WM_ACTION_MOVE"), qPrintable(actions));
+        for (const char *action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                 "_NET_WM_ACTION_MAXIMIZE_VERT"})
+            QVERIFY2(!actions.contains(action), action);
+
+        // Asks the window manager to maximise the window; then, once it has
+        // handled a later request too, the window has kept its size.
+        form.showMaximized();
+        form.windowHandle()->setFlag(Qt::WindowStaysOnTopHint);
+        QTRY_VERIFY(XProperty(WindowId(form), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
+        const QString state = XProperty(WindowId(form), "_NET_WM_STATE");
+        QVERIFY2(!state.contains("MAXIMIZED"), qPrintable(state));
+        QCOMPARE(ClientOnScreen(form).size(), before.size());
+    }
+
+    void boxTitleShowsTheWholeCaption()
+    {
+        const auto [reference, ink] = CaptionInk(Form1::kTitle);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.width() > 50, qPrintable(QString::number(ink.width())));
+        bool shown = false;
+        WithDivideOverflowBox([&](QMessageBox &box) {
+            QCOMPARE(box.windowTitle(), QString(Form1::kTitle));
+            shown = TitleBarOf(box).Shows(reference, ink);
+        });
+        QVERIFY2(shown, "the box's title bar cuts its caption");
+    }
+
+    void boxIsCentredOnTheWindow()
+    {
+        const QRect form = FrameOnScreen(*window.form);
+        QRect box;
+        WithDivideOverflowBox([&](QMessageBox &shown) { box = FrameOnScreen(shown); });
+        const QPoint off = Centre(box) - Centre(form);
+        QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+            qPrintable(QString("the box is %1, %2 pixels off the window's centre")
+                           .arg(off.x())
+                           .arg(off.y())));
+    }
+};
+
+QTEST_MAIN(WindowManagerTests)
+#include "window_manager_tests.moc"
