@@ -1,15 +1,13 @@
 #include "main_window.h"
 
-#include "centred_message_box.h"
+#include "calculator_message_box.h"
 #include "display_wrapping.h"
 #include "key_button.h"
 #include "key_handlers.h"
 #include "key_table.h"
-#include "title_bar.h"
 #include "twips.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -165,19 +163,7 @@ void Form1::Show(const std::string &text)
     std::unique_ptr<QMessageBox> extra;
     QMessageBox *box = messageBox_;
     if (!box || box->isVisible()) {
-        box = new CentredMessageBox(this);
-        box->setWindowTitle(kTitle);
-        box->setTextFormat(Qt::PlainText);
-        box->setIcon(QMessageBox::NoIcon);
-        box->setStandardButtons(QMessageBox::Ok);
-        box->setDefaultButton(QMessageBox::Ok);
-        box->setWindowModality(Qt::ApplicationModal);
-        // The box sizes itself to its text when shown, and to its caption in
-        // too little room for a title bar's buttons; the row of buttons spans
-        // the box, so its least width is the box's least width.
-        const QMargins margins = box->layout()->contentsMargins();
-        box->findChild<QDialogButtonBox *>()->setMinimumWidth(
-            TitleBarWidth(kTitle) - margins.left() - margins.right());
+        box = new CalculatorMessageBox(kTitle, this);
         if (!messageBox_)
             messageBox_ = box;
         else

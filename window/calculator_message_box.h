@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QMessageBox>
+
+// The calculator's message box: its caption, plain text, one OK that is the
+// default, no icon, modal to the application. It is wide enough for a title bar
+// to show the whole caption beside the frame's buttons, and it opens centred on
+// its window.
+class CalculatorMessageBox : public QMessageBox {
+public:
+    CalculatorMessageBox(const QString &caption, QWidget *parent);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
