@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "display_wrapping.h"
+#include "display_layout.h"
 #include "key_button.h"
 #include "key_table.h"
 #include "twips.h"
@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <map>
@@ -64,7 +65,7 @@ Form1::Form1(QWidget *parent)
     Result->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Result->setAcceptRichText(false);
     Result->setTabChangesFocus(true);
-    WrapLongWordsAnywhere(*Result);
+    Result->document()->setDocumentLayout(new DisplayLayout(Result->document()));
     QPalette back = Result->palette();
     back.setColor(QPalette::Base, kDisplayBack);
     Result->setPalette(back);
