@@ -96,8 +96,6 @@ int main(int argc, char **argv)
     result->paste();
     const double pasteMs = Settle(form, clock);
     const bool whole = result->toPlainText().size() == length;
-    std::fprintf(stderr, "doc height %f lines %d\n", result->document()->size().height(),
-        result->document()->firstBlock().layout()->lineCount());
 
     // A key typed at the end of the text, as a user goes on typing.
     clock.restart();

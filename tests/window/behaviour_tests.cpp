@@ -184,16 +184,47 @@ private slots:
         }
     }
 
-    void pastedMegabyteOfDigitsIsEntered()
+    // A pasted document of millions of characters stays whole in the box, the
+    // window goes on answering, and "Enter" reads the number it begins with.
+    void pastedDocumentIsEnteredAndTheWindowAnswers_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a megabyte of digits") << "0." + QString(1 << 20, '9') << 1.0 << " 1";
+        // Laid out whole, these lines would be taller than the 8388607 pixels
+        // past which Qt's own text layout never ends.
+        QTest::newRow("8 million digits") << "0." + QString(8'000'000, '9') << 1.0 << " 1";
+        QTest::newRow("8 million characters of a log")
+            << QString("2026-12-22 10:15:07 request served in 12 ms\n").repeated(8'000'000 / 44)
+            << 2026.0 << " 2026";
+    }
+
+    void pastedDocumentIsEnteredAndTheWindowAnswers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(QString, shown);
         QTextEdit *result = window.Result();
         result->selectAll();
-        QApplication::clipboard()->setText("0." + QString(1 << 20, '9'));
+        QApplication::clipboard()->setText(text);
         result->paste();
-        QCOMPARE(window.Display().size(), (1 << 20) + 2);
+        QApplication::clipboard()->clear();
+        QVERIFY(window.Display() == text);
+
+        // It paints, takes a key typed at the end of the text and a click on a
+        // key that leaves the display as it is.
+        QVERIFY(!result->grab().isNull());
+        QTest::keyClick(result, Qt::Key_5);
+        QCOMPARE(window.Display().size(), text.size() + 1);
+        QCOMPARE(window.Display().back(), QChar('5'));
+        QTest::keyClick(result, Qt::Key_Backspace);
+        window.Click("X<>Y");
+        QVERIFY(window.Display() == text);
+
         window.Click("Enter");
-        QCOMPARE(window.Display(), QString(" 1"));
-        QCOMPARE(window.form->X, 1.0);
+        QCOMPARE(window.Display(), shown);
+        QCOMPARE(window.form->X, number);
     }
 
     void successiveMessagesShowTheirOwnTexts()
