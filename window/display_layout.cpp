@@ -93,6 +93,8 @@ int DisplayLayout::LayOutBlock(const QTextBlock &block, qreal &y, int maxLines) 
 
     QTextLayout *layout = block.layout();
     layout->setTextOption(option);
+    // Kept after the layout: else the cursor and each painting would go over the
+    // whole of a long paragraph again.
     layout->setCacheEnabled(true);
     layout->setPosition(QPointF(doc->documentMargin(), y));
     layout->beginLayout();
