@@ -212,9 +212,16 @@ private slots:
         QApplication::clipboard()->clear();
         QVERIFY(window.Display() == text);
 
-        // It paints, takes a key typed at the end of the text and a click on a
+        // It paints, moves the cursor through the lines laid out and the text
+        // below them, takes a key typed at the end of the text and a click on a
         // key that leaves the display as it is.
         QVERIFY(!result->grab().isNull());
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_PageDown})
+            QTest::keyClick(result, key);
+        QTest::keyClick(result, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(result->textCursor().position(), 0);
+        QTest::keyClick(result, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(result->textCursor().position(), text.size());
         QTest::keyClick(result, Qt::Key_5);
         QCOMPARE(window.Display().size(), text.size() + 1);
         QCOMPARE(window.Display().back(), QChar('5'));
