@@ -1,14 +1,16 @@
 // Pastes one large text into the display box of a real calculator window and
 // times what a user waits for:
 //   paste_ms  from the paste until the window has drawn it and has no event left;
-//   answer_ms from then until a click on "X<>Y" has been handled and drawn (the
+//   type_ms   a key typed at the end of the text, until drawn;
+//   answer_ms a click on "X<>Y", until handled and drawn (the
 //             window answers again; the key leaves the display as it is);
 //   enter_ms  a click on "Enter" that reads the pasted number, until drawn;
 //   rss_kb    the peak resident memory of the process (VmHWM) at the end.
 // The text is "0." and then digits up to its length (one word, which "Enter"
 // reads as 1), or with --lines lines of words like a log file (which reads as 2026).
-// It prints one line "chars=... paste_ms=... answer_ms=... enter_ms=... rss_kb=...
-// x=..." and exits 1 if "Enter" read another number than the text begins with.
+// It prints one line "chars=... paste_ms=... type_ms=... answer_ms=... enter_ms=...
+// rss_kb=... x=..." and exits 1 if the box lost some of the text or "Enter" read
+// another number than the text begins with.
 //
 // Usage: paste_probe CHARACTERS [--lines]
 
