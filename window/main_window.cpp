@@ -1,7 +1,7 @@
 #include "main_window.h"
 
 #include "calculator_message_box.h"
-#include "display_wrapping.h"
+#include "display_layout.h"
 #include "key_button.h"
 #include "key_handlers.h"
 #include "key_table.h"
@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <map>
@@ -66,7 +67,7 @@ Form1::Form1(QWidget *parent)
     Result->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Result->setAcceptRichText(false);
     Result->setTabChangesFocus(true);
-    WrapLongWordsAnywhere(*Result);
+    Result->document()->setDocumentLayout(new DisplayLayout(Result->document()));
     // Black text on the light grey on every desktop, as in the default theme:
     // a dark theme's light text would vanish on it. Set alone, the two colours
     // merge with whatever palette the application has, now or later. The

@@ -195,18 +195,58 @@ private slots:
         }
     }
 
-    void pastedMegabyteOfDigitsIsEntered()
+    // A pasted document of millions of characters stays whole in the box, the
+    // window goes on answering, and "Enter" reads the number it begins with.
+    void pastedDocumentIsEnteredAndTheWindowAnswers_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a megabyte of digits") << "0." + QString(1 << 20, '9') << 1.0 << " 1";
+        // Laid out whole, these lines would be taller than the 8388607 pixels
+        // past which Qt's own text layout never ends.
+        QTest::newRow("8 million digits") << "0." + QString(8'000'000, '9') << 1.0 << " 1";
+        QTest::newRow("8 million characters of a log")
+            << QString("2026-12-22 10:15:07 request served in 12 ms\n").repeated(8'000'000 / 44)
+            << 2026.0 << " 2026";
+    }
+
+    void pastedDocumentIsEnteredAndTheWindowAnswers()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(QString, shown);
         QTextEdit *result = window.Result();
         result->selectAll();
-        if (!HasClipboard())
-            QSKIP("No clipboard: the compositor has no seat");
-        QApplication::clipboard()->setText("0." + QString(1 << 20, '9'));
-        result->paste();
-        QCOMPARE(window.Display().size(), (1 << 20) + 2);
+        if (HasClipboard()) {
+            QApplication::clipboard()->setText(text);
+            result->paste();
+            QApplication::clipboard()->clear();
+        } else {
+            result->insertPlainText(text); // what a paste inserts, where no seat holds a clipboard
+        }
+        QVERIFY(window.Display() == text);
+
+        // It paints, moves the cursor through the lines laid out and the text
+        // below them, takes a key typed at the end of the text and a click on a
+        // key that leaves the display as it is.
+        QVERIFY(!result->grab().isNull());
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_PageDown})
+            QTest::keyClick(result, key);
+        QTest::keyClick(result, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(result->textCursor().position(), 0);
+        QTest::keyClick(result, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(result->textCursor().position(), text.size());
+        QTest::keyClick(result, Qt::Key_5);
+        QCOMPARE(window.Display().size(), text.size() + 1);
+        QCOMPARE(window.Display().back(), QChar('5'));
+        QTest::keyClick(result, Qt::Key_Backspace);
+        window.Click("X<>Y");
+        QVERIFY(window.Display() == text);
+
         window.Click("Enter");
-        QCOMPARE(window.Display(), QString(" 1"));
-        QCOMPARE(window.form->X, 1.0);
+        QCOMPARE(window.Display(), shown);
+        QCOMPARE(window.form->X, number);
     }
 
     void successiveMessagesShowTheirOwnTexts()

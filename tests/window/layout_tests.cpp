@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <QTextDocument>
 
 class LayoutTests : public QObject {
     Q_OBJECT
@@ -78,6 +79,69 @@ private slots:
         QVERIFY(!result->isReadOnly());
         QCOMPARE(result->toPlainText(), QString("Tobal's Ostra Calculator\n"));
         QCOMPARE(result->lineWrapMode(), QTextEdit::WidgetWidth);
+    }
+
+    // The box lays out its text itself; what it shows must be what a text box
+    // with Qt's own layout shows, pixel for pixel, selection included, and a
+    // click and the cursor must find the same places.
+    void displayShowsItsTextAsQtLaysItOut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTextOption::WrapMode>("qtWrap");
+        const auto wordOrAnywhere = QTextOption::WrapAtWordBoundaryOrAnywhere;
+        QTest::newRow("banner") << "Tobal's Ostra Calculator\n" << wordOrAnywhere;
+        QTest::newRow("number") << " 5" << wordOrAnywhere;
+        QTest::newRow("exponent") << "-1.5E-07" << wordOrAnywhere;
+        QTest::newRow("listing")
+            << "X=-123456789.123 Y=-123456789.123 Z=-123456789.123 =-123456789.123 F= 0"
+            << wordOrAnywhere;
+        QTest::newRow("typed digits") << QString("1234567890").repeated(8) << wordOrAnywhere;
+        QTest::newRow("lines") << "12.5\n\n3 4\n" << wordOrAnywhere;
+        QTest::newRow("right to left") << "\u05e9\u05dc\u05d5\u05dd 12" << wordOrAnywhere;
+        // A word far longer than a line wraps anywhere, also before it.
+        QTest::newRow("long word") << "7 8 " + QString(1500, '9') << QTextOption::WrapAnywhere;
+    }
+
+    void displayShowsItsTextAsQtLaysItOut()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTextOption::WrapMode, qtWrap);
+        QTextEdit *result = window.Result();
+        // A twin in the same window, so that both have the same active colours.
+        auto *twin = new QTextEdit(result->parentWidget());
+        twin->setGeometry(result->geometry());
+        twin->stackUnder(result);
+        twin->setFont(result->font());
+        twin->setPalette(result->palette());
+        twin->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        twin->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        twin->setAcceptRichText(false);
+        twin->setWordWrapMode(qtWrap);
+        twin->show();
+        for (QTextEdit *box : {result, twin}) {
+            box->setPlainText(text);
+            QTextCursor selection(box->document());
+            selection.setPosition(1);
+            selection.setPosition(int(qMin<qsizetype>(5, text.size())), QTextCursor::KeepAnchor);
+            box->setTextCursor(selection);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(result->document()->size(), twin->document()->size());
+        QVERIFY(result->grab().toImage() == twin->grab().toImage());
+        // A click puts the cursor where it does in the twin, and the cursor
+        // stands where it does there.
+        for (int y = -5; y < result->height() + 5; y += 7)
+            for (int x = -5; x < result->width() + 5; x += 11)
+                QCOMPARE(result->cursorForPosition({x, y}).position(),
+                    twin->cursorForPosition({x, y}).position());
+        for (int position = 0; position <= text.size(); ++position) {
+            QTextCursor at(result->document());
+            at.setPosition(position);
+            QTextCursor twinAt(twin->document());
+            twinAt.setPosition(position);
+            QCOMPARE(result->cursorRect(at), twin->cursorRect(twinAt));
+        }
+        delete twin;
     }
 
     void keysStandInTheirPlaces()
