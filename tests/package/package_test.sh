@@ -9,7 +9,11 @@ fail() {
     exit 1
 }
 
-scripts/package.sh >/dev/null
+# Quiet unless it fails.
+if ! log=$(scripts/package.sh 2>&1); then
+    echo "$log" | tail -n 30 >&2
+    fail "scripts/package.sh failed"
+fi
 debs=(build/package/*)
 [ ${#debs[@]} -eq 1 ] || fail "build/package/ holds ${#debs[@]} files, not one package"
 deb=${debs[0]}
