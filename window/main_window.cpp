@@ -5,9 +5,11 @@
 #include "key_button.h"
 #include "key_handlers.h"
 #include "key_table.h"
+#include "last_frame.h"
 #include "twips.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -144,6 +146,13 @@ void Form1::CommandbOn_Click()
 void Form1::mnuFileExit_Click()
 {
     QApplication::quit();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Every way out closes the window (quitting too), and it hides now.
+    AwaitLastFrame(this);
+    QMainWindow::closeEvent(event);
 }
 
 std::string Form1::Text() const

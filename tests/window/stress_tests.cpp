@@ -107,6 +107,24 @@ private slots:
     void init() { window.Open(); }
     void cleanup() { window.Close(); }
 
+    void boxesAndWindowsGoRightAfterTheirLastFrame()
+    {
+        // Each box is answered, and each window closed, while the compositor
+        // may still be answering the frame just drawn; neither may take the
+        // program down. Only a Wayland compositor answers frames.
+        if (!QGuiApplication::platformName().startsWith("wayland"))
+            QSKIP("X11 has no frames for a compositor to answer");
+        for (int i = 0; i < 100; ++i) {
+            window.Click("5 Enter 0 /");
+            QCOMPARE(window.boxes->Texts(), QStringList{"Divide overflow"});
+            window.boxes->Take();
+            window.Close();
+            window.Open();
+        }
+        window.Click("CLX 2 Enter 3 +");
+        QCOMPARE(window.Display(), QString(" 5"));
+    }
+
     void tenThousandRandomKeys()
     {
         QList<QPushButton *> keys;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "last_frame.h"
 #include "main_window.h"
 #include "message_boxes.h"
 
@@ -44,6 +45,8 @@ struct Window {
 
     void Close()
     {
+        if (form)
+            AwaitLastFrame(form.get());
         form.reset();
         const QStringList unexpected = boxes->Texts();
         boxes.reset();
