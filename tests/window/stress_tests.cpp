@@ -112,7 +112,7 @@ private slots:
         // Each box is answered, and each window closed, while the compositor
         // may still be answering the frame just drawn; neither may take the
         // program down. Only a Wayland compositor answers frames.
-        if (!QGuiApplication::platformName().startsWith("wayland"))
+        if (!OnWayland())
             QSKIP("X11 has no frames for a compositor to answer");
         for (int i = 0; i < 100; ++i) {
             window.Click("5 Enter 0 /");

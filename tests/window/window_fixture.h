@@ -11,11 +11,16 @@
 
 #include <memory>
 
+inline bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
 // Wayland lets no client activate its own window, and a headless compositor has
 // no seat to give one the keyboard focus.
 inline bool WindowsCanBeActivated()
 {
-    return !QGuiApplication::platformName().startsWith("wayland");
+    return !OnWayland();
 }
 
 // The clipboard belongs to a seat (a keyboard and a pointer). The headless
