@@ -13,6 +13,10 @@
 class AccessibilityTests : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { PinQtsOwnLook(); }
+
+private:
     Window window;
 
     // Every element under the window, as a screen reader walks the tree.

@@ -15,6 +15,10 @@
 class BehaviourTests : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { PinQtsOwnLook(); }
+
+private:
     Window window;
 
     QAction *MenuEntry(int menu, int entry) const

@@ -16,6 +16,10 @@
 class LayoutTests : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { PinQtsOwnLook(); }
+
+private:
     Window window;
 
     // Captions by place, as the face shows them; "_" is a blank key and "|"

@@ -35,6 +35,10 @@ size_t HeapInUse()
 class StressTests : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { PinQtsOwnLook(); }
+
+private:
     Window window;
     std::mt19937 random{20261222};
 

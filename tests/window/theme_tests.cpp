@@ -12,6 +12,10 @@
 class ThemeTests : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { PinQtsOwnLook(); }
+
+private:
     Window window;
     QPalette defaultPalette;
     QFont defaultFont;

@@ -11,6 +11,20 @@
 
 #include <memory>
 
+// The tests read colours, fonts and sizes that a developer's desktop would
+// otherwise choose: a GNOME session's GTK platform theme brings its own style,
+// palette (dark under a dark GTK theme) and fonts. Every window test pins Qt's
+// own look before its application exists (Qt Test calls a test class's
+// initMain() then), whatever XDG_CURRENT_DESKTOP, QT_QPA_PLATFORMTHEME or
+// QT_STYLE_OVERRIDE say; the platform stays the environment's choice.
+inline void PinQtsOwnLook()
+{
+    QGuiApplication::setDesktopSettingsAware(false); // no theme from the desktop's name
+    qunsetenv("QT_QPA_PLATFORMTHEME");               // nor one asked for by name
+    qputenv("QT_STYLE_OVERRIDE", "Fusion");
+    qunsetenv("QT_FONT_DPI");
+}
+
 inline bool OnWayland()
 {
     return QGuiApplication::platformName().startsWith("wayland");

@@ -118,6 +118,10 @@ QPoint Centre(const QRect &rect)
 class WindowManagerTests : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain() { PinQtsOwnLook(); }
+
+private:
     Window window;
 
     // The caption's ink in the title bar of a wide window with that title, as
