@@ -24,6 +24,8 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
         echo 'de_DE.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
     "${sudo[@]}" locale-gen >/dev/null
 fi
+# Elsewhere the locale test skips where the locale is missing; here it must run.
+export OSTRA_REQUIRE_GERMAN_LOCALE=1
 
 # One X server for the window tests, on a display number it picks itself, large
 # enough for the window at twice its size.

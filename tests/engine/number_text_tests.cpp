@@ -149,7 +149,11 @@ TEST(TextToNumber, ReadsAMegabyteOfDigits)
 // Both conversions keep "." where the user's locale writes ",".
 TEST(NumberText, IndependentOfTheProcessLocale)
 {
+    // The test command generates the locale and sets OSTRA_REQUIRE_GERMAN_LOCALE,
+    // so that there the test cannot silently skip.
     const char *german = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    if (german == nullptr && std::getenv("OSTRA_REQUIRE_GERMAN_LOCALE") == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated on this machine";
     ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is not generated on this machine";
     std::locale::global(std::locale("de_DE.UTF-8"));
     char check[16];
