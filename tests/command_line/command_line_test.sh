@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs the built calculator with command lines that must end it at once: --help
+# and --version answer on stdout with status 0, and a wrong argument gets one
+# line on stderr and status 2; all with no display, so that any of them that
+# tried to open the window would fail. Qt's -platform reaches Qt. With
+# --display, also shows the window through Qt's -display on the X server in
+# $DISPLAY, with DISPLAY itself unset.
+#
+# Usage: command_line_test.sh PATH_TO_CALCULATOR VERSION [--display]
+set -uo pipefail
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 PATH_TO_CALCULATOR VERSION [--display]" >&2
+    exit 2
+fi
+binary=$1
+version=$2
+on_display=${3:-}
+failed=0
+fail() {
+    echo "command_line: FAILED: $*" >&2
+    failed=1
+}
+
+[ -x "$binary" ] || { fail "no program at $binary"; exit 1; }
+out=$(mktemp)
+err=$(mktemp)
+app_pid=
+cleanup() {
+    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null
+    rm -f "$out" "$err"
+}
+trap cleanup EXIT
+
+# run ARGS...: runs the program with no display; sets status, and the files out and err.
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 "$binary" "$@" >"$out" 2>"$err"
+    status=$?
+}
+
+for help in --help -h -help; do
+    run "$help"
+    [ $status -eq 0 ] || fail "$help: status $status, $(cat "$err")"
+    grep -q -- '--version' "$out" || fail "$help does not list --version"
+    grep -q -- '--platform <name>' "$out" || fail "$help does not list Qt's -platform"
+    [ ! -s "$err" ] || fail "$help writes to stderr: $(cat "$err")"
+done
+
+for option in --version -v; do
+    run "$option"
+    [ $status -eq 0 ] || fail "$option: status $status"
+    [ "$(cat "$out")" = "ostra-calculator $version" ] || fail "$option says '$(cat "$out")'"
+done
+
+# Wrong arguments, each with the start of the line it gets.
+while IFS='|' read -r arguments expected; do
+    read -ra words <<<"$arguments"
+    run "${words[@]}"
+    [ $status -eq 2 ] || fail "$arguments: status $status, not 2"
+    [ ! -s "$out" ] || fail "$arguments writes to stdout"
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "$arguments: not one line on stderr: $(cat "$err")"
+    [[ $(cat "$err") == "ostra-calculator: $expected"* ]] || fail "$arguments: $(cat "$err")"
+done <<'CASES'
+--bogus|Unknown option 'bogus'.
+-x|Unknown option 'x'.
+12.5|Unexpected argument '12.5'.
+--help extra|Unexpected argument 'extra'.
+-platform|Missing value after '-platform'.
+CASES
+
+# A platform that does not exist: Qt itself refuses it, so the option reached Qt.
+run -platform no-such-platform
+[ $status -ne 0 ] || fail "-platform no-such-platform started"
+grep -q 'no-such-platform' "$err" || fail "Qt did not get -platform: $(cat "$err")"
+
+if [ "$on_display" = --display ]; then
+    [ -n "${DISPLAY:-}" ] || { fail "DISPLAY is not set"; exit 1; }
+    command -v xdotool >/dev/null || { fail "xdotool is not installed"; exit 1; }
+    x_display=$DISPLAY
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" -platform xcb \
+        -display "$x_display" >"$out" 2>"$err" &
+    app_pid=$!
+    DISPLAY=$x_display timeout 10 xdotool search --sync --onlyvisible --pid "$app_pid" >/dev/null ||
+        fail "no window on $x_display through -display: $(cat "$err")"
+fi
+exit $failed
