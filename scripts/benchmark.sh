@@ -90,7 +90,10 @@ measure() {
 
 # Per-round lines and the summary with the targets.
 report() {
-    [ -s "$work/calc" ] && [ -s "$work/xcalc" ] || { say "no figures"; return; }
+    if [ ! -s "$work/calc" ] || [ ! -s "$work/xcalc" ]; then
+        say "no figures"
+        return
+    fi
     # One line a round: round and the calculator's figures, then xcalc's.
     paste -d ' ' "$work/calc" "$work/xcalc" | LC_ALL=C awk -v quiet=$QUIET_MS -v clicks=$CLICKS '
         function ratio(a, b) { return (a == "-" || b == "-" || b == 0) ? "-" : a / b }

@@ -6,6 +6,8 @@
 # target fails an input; that input is saved in build/fuzz/findings/. JOBS sets
 # the number of parallel build jobs.
 set -euo pipefail
+# Says which step stopped the script; set -e alone stops it without a word.
+trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 

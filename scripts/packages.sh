@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Installs the Debian packages named as arguments that are not installed yet.
 # Sourced by the run and test scripts.
 install_packages() {
@@ -10,12 +11,15 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq -o DPkg::Lock::Timeout=600
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        -o DPkg::Lock::Timeout=600 \
-        "${missing[@]}"
+    if ! "${sudo[@]}" apt-get update -qq -o DPkg::Lock::Timeout=600 ||
+        ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+            --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"; then
+        echo "Could not install ${missing[*]}" >&2
+        return 1
+    fi
 }
 
 # Liberation Serif stands in for the display's "Times New Roman"; DejaVu Sans is
 # the keys' and menus' font, where Liberation alone would give them Liberation Mono.
+# shellcheck disable=SC2034 # used by the scripts that source this file
 BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev fonts-liberation2 fonts-dejavu-core)

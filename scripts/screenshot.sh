@@ -5,6 +5,8 @@
 # Usage: scripts/screenshot.sh [PATH_TO_CALCULATOR]
 # The calculator defaults to build/run/app/ostra-calculator (scripts/run.sh builds it).
 set -euo pipefail
+# Says which step stopped the script; set -e alone stops it without a word.
+trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 root=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath -m "${1:-$root/build/run/app/ostra-calculator}")
 [ -x "$binary" ] || { echo "screenshot: no calculator at $binary; build it first" >&2; exit 1; }

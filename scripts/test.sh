@@ -3,16 +3,19 @@
 # (optimised, and under AddressSanitizer and UndefinedBehaviorSanitizer), both
 # with warnings as errors, runs every test of both builds on a private X server,
 # runs the window tests again under openbox and on a headless weston (Wayland),
-# builds and checks the Debian package and fuzzes the engine for a minute. Ends on one line that says which stages
-# passed. JOBS sets the number of parallel jobs (default: every core).
+# builds and checks the Debian package and fuzzes the engine for a minute; first
+# of all it runs shellcheck and clang-format on the sources. Ends on one line that
+# says which stages passed. JOBS sets the number of parallel jobs (default: every core).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || { echo "test: cannot enter the project's folder" >&2; exit 1; }
 source scripts/packages.sh
 
 jobs=${JOBS:-$(nproc)}
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
-    desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland || exit 1
+    desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland \
+    shellcheck clang-format ||
+    { echo "test: the packages the tests need could not be installed" >&2; exit 1; }
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
@@ -22,7 +25,7 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     "${sudo[@]}" sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
     grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen ||
         echo 'de_DE.UTF-8 UTF-8' | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
-    "${sudo[@]}" locale-gen >/dev/null
+    "${sudo[@]}" locale-gen >/dev/null || { echo "test: locale-gen failed" >&2; exit 1; }
 fi
 # Elsewhere the locale test skips where the locale is missing; here it must run.
 export OSTRA_REQUIRE_GERMAN_LOCALE=1
@@ -37,10 +40,24 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
 # Configures, builds and tests one preset; the configure step speaks only of trouble.
+# shellcheck disable=SC2317 # called through stage
 build_and_test() {
     cmake --preset "$1" --log-level=WARNING >/dev/null &&
         cmake --build --preset "$1" -j "$jobs" -- --quiet &&
         ctest --preset "$1" -j "$jobs"
+}
+
+# The scripts pass shellcheck, and the C++ sources are formatted as .clang-format
+# says (clang-format 14 of Debian 12 and 19 of Debian 13 format them alike).
+# shellcheck disable=SC2317 # called through stage
+check_style() {
+    local scripts sources failed=0
+    mapfile -t scripts < <(find scripts tests -name '*.sh' | sort)
+    mapfile -t sources < <(find app benchmark engine tests window -name '*.cpp' -o -name '*.h' | sort)
+    shellcheck -x "${scripts[@]}" .ci/run || failed=1
+    clang-format --dry-run --Werror "${sources[@]}" || failed=1
+    [ "$failed" -eq 0 ] && echo "${#scripts[@]} scripts and ${#sources[@]} sources checked"
+    return "$failed"
 }
 
 verdict=()
@@ -58,6 +75,7 @@ stage() {
     fi
 }
 
+stage "style" check_style
 stage "release tests" build_and_test release
 stage "sanitizer tests" build_and_test sanitize
 stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/release

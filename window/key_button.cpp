@@ -55,8 +55,9 @@ QFont CaptionFont(QFont font, const QString &caption, const QSize &key, qreal sc
     font.setResolveMask(QFont::AllPropertiesResolved);
     const bool points = font.pointSizeF() > 0;
     const qreal size = points ? font.pointSizeF() : font.pixelSize();
-    for (int smaller = qCeil(size) - 1; smaller >= 1 && !Fits(font, caption, key, scale);
-         --smaller) {
+    for (int smaller = qCeil(size) - 1; smaller >= 1; --smaller) {
+        if (Fits(font, caption, key, scale))
+            break;
         if (points)
             font.setPointSize(smaller);
         else

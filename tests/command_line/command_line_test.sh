@@ -22,15 +22,16 @@ fail() {
     failed=1
 }
 
-[ -x "$binary" ] || { fail "no program at $binary"; exit 1; }
 out=$(mktemp)
 err=$(mktemp)
 app_pid=
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null
     rm -f "$out" "$err"
 }
 trap cleanup EXIT
+[ -x "$binary" ] || { fail "no program at $binary"; exit 1; }
 
 # run ARGS...: runs the program with no display; sets status, and the files out and err.
 run() {

@@ -4,6 +4,8 @@
 # compositor (wayland). Starts what the desktop needs and ends it again.
 # Usage: tests/desktops/run_window_tests.sh xvfb|openbox|wayland BUILD_DIR [CTEST_ARGS...]
 set -euo pipefail
+# Says which step stopped the script; set -e alone stops it without a word.
+trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 desktop=$1
 build=$2
 shift 2
@@ -32,13 +34,25 @@ xvfb)
     ;;
 openbox)
     start_xvfb
-    openbox --sm-disable >/dev/null 2>&1 &
+    log=$(mktemp)
+    openbox --sm-disable >"$log" 2>&1 &
     pids+=($!)
     # Ready once it names itself on the root window.
+    ready=
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            ready=1
+            break
+        fi
+        kill -0 "${pids[-1]}" 2>/dev/null || break
         sleep 0.1
     done
+    if [ -z "$ready" ]; then
+        echo "openbox did not start:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    rm -f "$log"
     export OSTRA_WINDOW_MANAGER=openbox
     ;;
 wayland)
@@ -51,8 +65,14 @@ wayland)
     pids+=($!)
     for _ in $(seq 100); do
         [ -S "$runtime/$socket" ] && break
+        kill -0 "${pids[-1]}" 2>/dev/null || break
         sleep 0.1
     done
+    if [ ! -S "$runtime/$socket" ]; then
+        echo "weston did not start:" >&2
+        cat "$runtime/weston.log" >&2
+        exit 1
+    fi
     export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
     # A headless weston has no seat; Qt 6.4's Wayland text input reads the
     # missing seat and crashes at the first key, so the tests type without an

@@ -5,6 +5,8 @@
 #
 # Usage: install_test.sh BUILD_DIR PREFIX
 set -euo pipefail
+# Says which step stopped the script; set -e alone stops it without a word.
+trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 
 build=$1
 prefix=$2
@@ -38,8 +40,9 @@ for size in 16 32 48 64 128 256; do
     [ "${header:0:16}" = "89504e470d0a1a0a" ] || fail "${size}x${size} icon is not a PNG"
     width=$((16#${header:32:8}))
     height=$((16#${header:40:8}))
-    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
+    if [ "$width" -ne "$size" ] || [ "$height" -ne "$size" ]; then
         fail "${size}x${size} icon is ${width}x${height}"
+    fi
 done
 
 # The installed program finds its libraries without the build tree.

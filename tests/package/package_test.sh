@@ -3,6 +3,8 @@
 # files a desktop and a software centre need, nothing from the build tree, the
 # control fields, lintian at error level, and the validators on what it installs.
 set -euo pipefail
+# Says which step stopped the script; set -e alone stops it without a word.
+trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 cd "$(dirname "$0")/../.."
 fail() {
     echo "package: FAILED: $*" >&2
@@ -30,8 +32,9 @@ architecture=$(dpkg --print-architecture)
 [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Maintainer)" = "Ostra Calculator developers <developers@ostra-calculator.example>" ] ||
     fail "Maintainer is '$(field Maintainer)'"
-[ "$(field Section)" = math ] && [ "$(field Priority)" = optional ] ||
+if [ "$(field Section)" != math ] || [ "$(field Priority)" != optional ]; then
     fail "Section '$(field Section)', Priority '$(field Priority)'"
+fi
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)'"
 depends=", $(field Depends),"
 for package in fonts-liberation2 fonts-dejavu-core libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do

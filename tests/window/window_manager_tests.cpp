@@ -89,11 +89,9 @@ TitleBar TitleBarOf(const QWidget &window)
 {
     const QRect client = ClientOnScreen(window);
     const QRect frame = client + FrameExtents(window);
-    return TitleBar(
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, frame.left(), frame.top(), frame.width(), client.top() - frame.top())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32));
+    const QPixmap bar = QGuiApplication::primaryScreen()->grabWindow(
+        0, frame.left(), frame.top(), frame.width(), client.top() - frame.top());
+    return TitleBar(bar.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 // Waits until the window manager has framed a shown window and the window is
@@ -240,10 +238,9 @@ private slots:
         QRect box;
         WithDivideOverflowBox([&](QMessageBox &shown) { box = FrameOnScreen(shown); });
         const QPoint off = Centre(box) - Centre(form);
+        const QString message = QString("the box is %1, %2 pixels off the window's centre");
         QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
-            qPrintable(QString("the box is %1, %2 pixels off the window's centre")
-                           .arg(off.x())
-                           .arg(off.y())));
+            qPrintable(message.arg(off.x()).arg(off.y())));
     }
 };
 
