@@ -17,11 +17,18 @@ CalculatorMessageBox::CalculatorMessageBox(const QString &caption, QWidget *pare
     setDefaultButton(QMessageBox::Ok);
     setWindowModality(Qt::ApplicationModal);
     // The box sizes itself to its text when shown, and to its caption in too
-    // little room for a title bar's buttons; the row of buttons spans the box,
-    // so its least width is the box's least width.
+    // little room for a title bar's buttons. QMessageBox documents no way to
+    // widen it: this relies on how Qt 6 builds it, a layout that spans the box
+    // with one QDialogButtonBox, a child of its own, across it, so that the
+    // row of buttons' least width is the box's least width. Should a Qt build
+    // it otherwise, the box keeps its own width, and says so.
+    auto *buttons = findChild<QDialogButtonBox *>();
+    if (buttons == nullptr || layout() == nullptr) {
+        qWarning("CalculatorMessageBox: this Qt's QMessageBox has no button box to widen");
+        return;
+    }
     const QMargins margins = layout()->contentsMargins();
-    findChild<QDialogButtonBox *>()->setMinimumWidth(
-        TitleBarWidth(caption) - margins.left() - margins.right());
+    buttons->setMinimumWidth(TitleBarWidth(caption) - margins.left() - margins.right());
 }
 
 void CalculatorMessageBox::showEvent(QShowEvent *event)

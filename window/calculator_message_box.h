@@ -7,6 +7,8 @@
 // to show the whole caption beside the frame's buttons, and it opens centred on
 // its window.
 class CalculatorMessageBox : public QMessageBox {
+    Q_OBJECT
+
 public:
     CalculatorMessageBox(const QString &caption, QWidget *parent);
 

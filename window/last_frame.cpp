@@ -14,6 +14,8 @@ namespace {
 // requested update only once no frame is waiting for the compositor, and
 // delivers the second only after its frame thread has let go of the window.
 class UpdateRequests : public QObject {
+    Q_OBJECT
+
 public:
     int seen = 0;
 
@@ -28,6 +30,8 @@ public:
 };
 
 } // namespace
+
+#include "last_frame.moc"
 
 void AwaitLastFrame(QWidget *window)
 {
