@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Proves the README's commands on a fresh minimal Debian root: makes the root
+# with mmdebstrap, copies a clone of this repository's committed HEAD into it
+# and, as an ordinary user with sudo, runs the test command (test, the default)
+# or the run command (run: waits until the window shows, prints its geometry,
+# clicks OFF and expects the calculator to exit 0).
+#
+# Usage: scripts/test_in_root.sh bookworm|trixie [test|run]
+#
+# Needs root (it asks sudo otherwise) and installs mmdebstrap if it is missing.
+# The root lives in private namespaces: its mounts are its own and vanish with
+# it, and its own pid namespace keeps its processes (the screen reader's Orca
+# above all, which looks for any other Orca of its user) apart from the
+# machine's and from another root's, so two runs can go at once beside a
+# desktop. X servers in it take their display numbers with -displayfd, which
+# skips every number whose abstract socket (shared by all roots and the
+# desktop) is taken, so no two of them clash. The minimal root's tar is kept in
+# /var/cache/ostra-calculator/ for a day; OSTRA_NEW_ROOT=1 makes it anew. JOBS is
+# passed on to the command.
+set -euo pipefail
+
+usage() {
+    echo "usage: $0 bookworm|trixie [test|run]" >&2
+    exit 2
+}
+[ $# -ge 1 ] && [ $# -le 2 ] || usage
+release=$1
+mode=${2:-test}
+case $release in bookworm | trixie) ;; *) usage ;; esac
+case $mode in test | run) ;; *) usage ;; esac
+
+[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
+repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+head=$(git -C "$repo" rev-parse HEAD)
+source "$repo/scripts/packages.sh"
+install_packages mmdebstrap
+
+# The mirror the machine itself uses.
+mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+    grep -v security | head -n 1 || true)
+mirror=${mirror:-http://deb.debian.org/debian}
+
+cache=/var/cache/ostra-calculator
+tarball=$cache/$release-minbase.tar
+mkdir -p "$cache"
+if [ -n "${OSTRA_NEW_ROOT:-}" ] || [ -z "$(find "$tarball" -mmin -1440 2>/dev/null)" ]; then
+    echo "== making a minimal $release root from $mirror"
+    # Written aside and renamed, so that a run beside this one never reads half a tar.
+    partial=$cache/$release-minbase.$$.tar
+    mmdebstrap --quiet --variant=minbase --include=git,ca-certificates,sudo \
+        "$release" "$partial" "$mirror"
+    mv "$partial" "$tarball"
+fi
+
+root=$(mktemp -d "${TMPDIR:-/var/tmp}/ostra-$release-XXXXXX")
+# The namespace has ended (and its mounts with it) before this runs; even so,
+# never cross into another file system.
+trap 'rm -rf --one-file-system "$root"' EXIT
+tar -x -C "$root" -f "$tarball"
+chmod 755 "$root"
+
+# An ordinary user, as a developer is, with sudo for the package installs.
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
+chroot "$root" useradd --create-home --shell /bin/bash developer
+echo 'developer ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/developer"
+chmod 440 "$root/etc/sudoers.d/developer"
+uid=$(chroot "$root" id -u developer)
+# The runtime folder a desktop login gives.
+install -d -m 700 -o "$uid" -g "$uid" "$root/run/user/$uid"
+
+home=$root/home/developer
+git clone --quiet --no-hardlinks "$repo" "$home/ostra-calculator"
+git -C "$home/ostra-calculator" checkout --quiet --detach "$head"
+git -C "$home/ostra-calculator" remote remove origin
+chown -R "$uid:$uid" "$home/ostra-calculator"
+echo "== $release root in $root, commit $(git -C "$repo" log -1 --format='%h %s' "$head")"
+
+# What runs in the root, as root: the run mode's own tools come first.
+cat >"$root/root/in_root.sh" <<'EOF'
+#!/bin/bash
+set -euo pipefail
+mode=$1 jobs=$2 uid=$3
+as_developer() {
+    chroot --userspec="$uid:$uid" / env -i HOME=/home/developer \
+        USER=developer LOGNAME=developer SHELL=/bin/bash LANG=C.UTF-8 \
+        PATH=/usr/local/bin:/usr/bin:/bin XDG_RUNTIME_DIR="/run/user/$uid" \
+        ${jobs:+JOBS=$jobs} ${DISPLAY:+DISPLAY=$DISPLAY} \
+        bash -c "cd ~/ostra-calculator && $*"
+}
+if [ "$mode" = test ]; then
+    as_developer scripts/test.sh
+    exit
+fi
+
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    xvfb xdotool x11-utils >/dev/null
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+read -r -t 30 -u 3 display
+export DISPLAY=:$display
+as_developer scripts/run.sh &
+run_pid=$!
+# The run command installs and builds first.
+window=$(timeout 1200 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+echo "== the window shows:"
+xwininfo -id "$window" | grep -E 'Window id|Absolute|Width|Height|Map State'
+# OFF, the first key of the last row, ends the calculator.
+xdotool mousemove --window "$window" 80 372 click 1
+for _ in $(seq 300); do
+    kill -0 "$run_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$run_pid" 2>/dev/null && { echo "== OFF did not end the calculator" >&2; exit 1; }
+status=0
+wait "$run_pid" || status=$?
+[ "$status" -eq 0 ] || { echo "== the run command ended with status $status" >&2; exit 1; }
+echo "== OFF ended the calculator with status 0"
+EOF
+chmod 755 "$root/root/in_root.sh"
+
+# Private mount, pid and IPC namespaces; the kernel ends every process of the
+# root when its first process ends.
+status=0
+unshare --mount --pid --ipc --fork --mount-proc="$root/proc" bash -euc '
+    root=$1
+    shift
+    mount --rbind /sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+    exec chroot "$root" /root/in_root.sh "$@"
+' bash "$root" "$mode" "${JOBS:-}" "$uid" || status=$?
+echo "== $release $mode: $([ $status -eq 0 ] && echo passed || echo "FAILED (status $status)")"
+exit $status
