@@ -37,8 +37,10 @@ if [ "$(field Section)" != math ] || [ "$(field Priority)" != optional ]; then
 fi
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)'"
 depends=", $(field Depends),"
+# Debian 13 renamed the libraries built with a 64-bit time_t with a "t64"
+# suffix (libqt6core6t64, which provides libqt6core6); either name will do.
 for package in fonts-liberation2 fonts-dejavu-core libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
-    [[ $depends == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $(field Depends)"
+    [[ $depends == *", $package"?(t64)[\ ,]* ]] || fail "Depends lacks $package: $(field Depends)"
 done
 [ "$(field Description | wc -l)" -gt 3 ] || fail "the description has no long part"
 
@@ -85,7 +87,14 @@ report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $r
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 # The id is the desktop entry's own, ostra-calculator, which the window also
 # names; an id in reverse domain form would need a domain of the project's.
-appstreamcli validate-tree --no-net --override cid-desktopapp-is-not-rdns=info "$root" >/dev/null ||
+# For the same reason there is no homepage: AppStream 1.0 (Debian 13) warns of
+# it, and 0.16 (Debian 12) rejects the tag's name, so it is named only to 1.0.
+overrides=cid-desktopapp-is-not-rdns=info
+appstream=$(appstreamcli --version | sed -n 's/^AppStream version: *//p')
+if dpkg --compare-versions "$appstream" ge 1.0; then
+    overrides+=,url-homepage-missing=info
+fi
+appstreamcli validate-tree --no-net --override "$overrides" "$root" >/dev/null ||
     fail "appstreamcli: $(appstreamcli validate-tree --no-net "$root" 2>&1)"
 grep -q '<launchable type="desktop-id">ostra-calculator.desktop</launchable>' \
     "$root/usr/share/metainfo/ostra-calculator.metainfo.xml" || fail "the metadata launches no desktop entry"
