@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 
 seconds=${1:-60}
-install_packages "${BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
+# The unversioned clang: Debian 12 makes it clang 14, Debian 13 clang 19.
+install_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev
 
 cmake --preset fuzz --log-level=WARNING >/dev/null
 cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" -- --quiet
