@@ -11,8 +11,9 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing ${missing[*]}"
+    # sudo resets the environment: the variable goes through env.
     if ! "${sudo[@]}" apt-get update -qq -o DPkg::Lock::Timeout=600 ||
-        ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq \
+        ! "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
             --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"; then
         echo "Could not install ${missing[*]}" >&2
         return 1
