@@ -11,6 +11,9 @@ namespace {
 // in, and moves a pixel down and right while the key is held down. It is never
 // clipped, so that a caption too large would show rather than be cut.
 constexpr int kEdge = 2;
+// A caption keeps at least a pixel of face between its ink and the edge: ink
+// flush with the edge reads as cramped.
+constexpr int kClearFace = 1;
 constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextDontClip;
 
 QRect CaptionBox(const QRect &key, bool sunken)
@@ -19,9 +22,10 @@ QRect CaptionBox(const QRect &key, bool sunken)
     return key.adjusted(kEdge + 1, kEdge + 1, -kEdge - 1, -kEdge - 1).translated(shift, shift);
 }
 
-// Whether the caption's ink stays on the face, inside the raised edge, with
-// the key up and down. The ink is found from the pixels of the caption drawn
-// as the key draws it: font metrics only bound each glyph to a pixel or so.
+// Whether the caption's ink stays on the face, a pixel clear of the raised
+// edge, with the key up and down. The ink is found from the pixels of the
+// caption drawn as the key draws it: font metrics only bound each glyph to a
+// pixel or so.
 bool Fits(const QFont &font, const QString &caption, const QSize &key, qreal scale)
 {
     QImage image(key * scale, QImage::Format_RGB32);
@@ -39,9 +43,9 @@ bool Fits(const QFont &font, const QString &caption, const QSize &key, qreal sca
             if (line[x] != qRgb(255, 255, 255))
                 ink |= QRect(x, y, 1, 1);
     }
-    const int edge = qCeil(kEdge * scale);
+    const int clear = qCeil((kEdge + kClearFace) * scale);
     const int shift = qCeil(scale);
-    const QRect face = image.rect().adjusted(edge, edge, -edge, -edge);
+    const QRect face = image.rect().adjusted(clear, clear, -clear, -clear);
     return ink.isNull() || (face.contains(ink) && face.contains(ink.translated(shift, shift)));
 }
 

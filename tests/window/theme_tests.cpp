@@ -83,21 +83,24 @@ private:
         return drawn;
     }
 
-    // Every caption lies on its key's face, up and held down; one that fits
-    // at the font the key is given is painted at that font.
+    // Every caption lies on its key's face with a pixel of face clear of the
+    // raised edge, up and held down; one that fits so at the font the key is
+    // given is painted at that font.
     void ExpectCaptionsFit() const
     {
         for (QPushButton *key : window.form->centralWidget()->findChildren<QPushButton *>()) {
             if (key->text() == " ")
                 continue;
             const KeyPaint up = PaintKey(key);
-            const QRect face = KeyFace(key);
+            const int clear = qCeil(key->devicePixelRatioF());
+            const QRect face = KeyFace(key).adjusted(clear, clear, -clear, -clear);
             QVERIFY2(!up.Ink().isNull(), qPrintable(key->text()));
             QVERIFY2(face.contains(up.Ink()), qPrintable(key->text()));
             QVERIFY2(face.contains(CaptionInk(key, true)), qPrintable(key->text()));
 
             // Where the caption fits at the size asked for, it is drawn so;
-            // where it does not, it is drawn smaller, never cut.
+            // where it does not, it is drawn smaller, never cut. A size
+            // smaller may be as tall in pixels, but not as wide.
             QImage asked = up.blank;
             QPainter painter(&asked);
             painter.setFont(key->font());
@@ -106,10 +109,15 @@ private:
             painter.end();
             const QRect askedInk = DrawnInk(key, key->font());
             const KeyPaint atAskedSize{asked, up.blank};
-            if (face.contains(askedInk) && face.contains(askedInk.translated(1, 1)))
+            if (face.contains(askedInk) && face.contains(askedInk.translated(1, 1))) {
                 QVERIFY2(up.painted == asked, qPrintable(key->text()));
-            else
-                QVERIFY2(up.Ink().height() < atAskedSize.Ink().height(), qPrintable(key->text()));
+            } else {
+                const QSize drawn = up.Ink().size();
+                const QSize large = atAskedSize.Ink().size();
+                QVERIFY2(drawn.width() <= large.width() && drawn.height() <= large.height()
+                        && drawn != large,
+                    qPrintable(key->text()));
+            }
         }
     }
 
