@@ -23,7 +23,7 @@ usage() {
     echo "usage: $0 bookworm|trixie [test|run]" >&2
     exit 2
 }
-[ $# -ge 1 ] && [ $# -le 2 ] || usage
+if [ $# -lt 1 ] || [ $# -gt 2 ]; then usage; fi
 release=$1
 mode=${2:-test}
 case $release in bookworm | trixie) ;; *) usage ;; esac
@@ -32,6 +32,7 @@ case $mode in test | run) ;; *) usage ;; esac
 [ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 head=$(git -C "$repo" rev-parse HEAD)
+# shellcheck source=scripts/packages.sh
 source "$repo/scripts/packages.sh"
 install_packages mmdebstrap
 
@@ -122,6 +123,7 @@ chmod 755 "$root/root/in_root.sh"
 # Private mount, pid and IPC namespaces; the kernel ends every process of the
 # root when its first process ends.
 status=0
+# shellcheck disable=SC2016 # expanded by the shell in the namespaces
 unshare --mount --pid --ipc --fork --mount-proc="$root/proc" bash -euc '
     root=$1
     shift
