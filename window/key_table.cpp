@@ -1,10 +1,13 @@
 #include "key_table.h"
 
+#include "key_handlers.h"
 #include "main_window.h"
+
+#include <string_view>
 
 // The 39 keys, row by row as they stand on the face. The engine's keys find
 // their handlers by caption in the engine's own table.
-const std::array<KeySpec, 39> kKeys = {{
+constexpr std::array<KeySpec, 39> kKeys = {{
     {"sqrtX", "Square root", "Commandbsqrtx", 1, 1, 23},
     {"eX", "e to the power of X", "Commandbex", 1, 2, 22},
     {"10X", "10 to the power of X", "Commandb10x", 1, 3, 21},
@@ -49,3 +52,42 @@ const std::array<KeySpec, 39> kKeys = {{
     {" ", "blank", "Command6", 4, 9, 36},
     {"+", "Plus", "Commandbplus", 4, 10, 12},
 }};
+
+namespace {
+
+constexpr bool IsBlank(const KeySpec &key)
+{
+    return std::string_view(key.caption) == " ";
+}
+
+// Each key with a caption runs exactly one handler, the engine's for its
+// caption or the window's own, and a blank key runs none.
+constexpr bool EveryKeyHasItsHandler()
+{
+    for (const KeySpec &key : kKeys) {
+        const bool engine = ostra::HandlerOf(key.caption) != nullptr;
+        const bool window = key.windowHandler != nullptr;
+        if (IsBlank(key) ? engine || window : engine == window)
+            return false;
+    }
+    return true;
+}
+
+// Each key of the engine's table stands on the face.
+constexpr bool EveryEngineKeyIsOnTheFace()
+{
+    for (const ostra::EngineKey &engineKey : ostra::kEngineKeys) {
+        bool found = false;
+        for (const KeySpec &key : kKeys)
+            found = found || engineKey.caption == key.caption;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// A caption mistyped here or in engine/key_handlers.h does not build.
+static_assert(EveryKeyHasItsHandler(), "a key's caption finds no handler, or two");
+static_assert(EveryEngineKeyIsOnTheFace(), "a key of the engine's table is not on the face");

@@ -27,6 +27,8 @@ struct KeySpec {
     void (Form1::*windowHandler)() = nullptr;
 };
 
+// Defined constexpr in key_table.cpp, where it is checked against the engine's
+// table as it builds.
 extern const std::array<KeySpec, 39> kKeys;
 
 constexpr int kKeyWidth = 735;
