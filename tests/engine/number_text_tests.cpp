@@ -198,12 +198,12 @@ TEST(NumberText, ShownTextsReadBackOnASeededSample)
         ASSERT_TRUE(text[0] == ' ' || text[0] == '-') << text;
         const double shown = strtod_l(text.c_str() + 1, nullptr, cLocale);
         ASSERT_TRUE(std::isfinite(shown)) << text;
+        // Bit for bit, so that the sign of a zero counts: both zeros show " 0",
+        // which reads back as +0.
         const double expected = text[0] == '-' ? -shown : shown;
         const double readBack = TextToNumber(text);
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(readBack),
-            std::bit_cast<std::uint64_t>(expected == 0 ? readBack : expected))
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(readBack), std::bit_cast<std::uint64_t>(expected))
             << std::hexfloat << d << " shows " << text;
-        ASSERT_EQ(readBack, expected) << text;
 
         if (std::fabs(d) < 1.797693134862315e308) {
             char printed[64];

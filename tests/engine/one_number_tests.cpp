@@ -19,7 +19,9 @@ double FromBits(std::uint64_t bits)
 const double kDegree = FromBits(0x3F91DF46A2529D3A);
 
 // Each case starts with the argument on show in X (so the Enter step
-// duplicates it), 5 in Y, and the given shift.
+// duplicates it), 5 in Y, and the given shift. Results of the numeric routines
+// are written as bit patterns (hexadecimal literals), not as calls of the
+// routines the keys use, so that a key computing another formula fails.
 TEST_F(OneNumber, ResultsAndTraps)
 {
     struct Case {
@@ -37,18 +39,18 @@ TEST_F(OneNumber, ResultsAndTraps)
         {"1/X", 1, 4, 0.25, none, 1},
         {"1/X", 1, 0, 0, trap, 1},
         {"1/X", 0, 1e-310, 1e-310, trap, 0},
-        {"sqrtX", 0, 2, std::sqrt(2.0), none, 0},
+        {"sqrtX", 0, 2, 0x1.6a09e667f3bcdp+0, none, 0}, // 1.4142135623730951
         {"sqrtX", 1, 12, 144, none, 0},
         {"sqrtX", 1, -3, 9, none, 0},
         {"sqrtX", 0, -4, -4, trap, 0},
         {"sqrtX", 1, 1e200, 1e200, trap, 0},
         {"sqrtX", 1, 1e-200, 0, none, 0},
         {"eX", 0, 1, FromBits(0x4005BF0A8B145703), none, 0},
-        {"eX", 0, 2, std::pow(2.718281828459, 2.0), none, 0},
-        {"eX", 0, 709, std::pow(2.718281828459, 709.0), none, 0},
+        {"eX", 0, 2, 0x1.d8e64b8d4dc98p+2, none, 0},     // 7.3890560989304035
+        {"eX", 0, 709, 0x1.d422d2be45f5p+1022, none, 0}, // 8.2184074614575644E+307
         {"eX", 0, 710, 710, trap, 0},
-        {"eX", 0, -800, std::pow(2.718281828459, -800.0), none, 0},
-        {"eX", 1, 2.718281828459, std::log(2.718281828459), none, 0},
+        {"eX", 0, -800, 0, none, 0},                              // below the least double
+        {"eX", 1, 2.718281828459, 0x1.fffffffffff69p-1, none, 0}, // 0.99999999999998324
         {"eX", 1, 0, 0, trap, 0},
         {"eX", 1, -1, -1, trap, 0},
         {"10X", 0, 3, 1000, none, 0},
@@ -59,9 +61,9 @@ TEST_F(OneNumber, ResultsAndTraps)
         {"10X", 1, 10, 1, none, 0},
         {"10X", 1, 0, 0, trap, 0},
         {"10X", 1, -10, -10, trap, 0},
-        {"SIN", 0, 30, std::sin(30 * kDegree), none, 0},
+        {"SIN", 0, 30, 0x1p-1, none, 0}, // 0.5
         {"SIN", 1, 30, 30, none, 0},
-        {"COS", 0, 60, std::cos(60 * kDegree), none, 0},
+        {"COS", 0, 60, 0x1.ffffffffffffep-2, none, 0}, // 0.49999999999999989
         {"COS", 1, 60, 60, none, 0},
         {"TAN", 0, 45, 1 + 2 * std::numeric_limits<double>::epsilon(), none,
             0}, // nearest to 1.00000000000000038
