@@ -29,7 +29,11 @@ mode=${2:-test}
 case $release in bookworm | trixie) ;; *) usage ;; esac
 case $mode in test | run) ;; *) usage ;; esac
 
-[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
+# sudo resets the environment: the script's own variables go through env.
+[ "$(id -u)" -eq 0 ] || exec sudo env ${JOBS:+"JOBS=$JOBS"} \
+    ${OSTRA_NEW_ROOT:+"OSTRA_NEW_ROOT=$OSTRA_NEW_ROOT"} ${TMPDIR:+"TMPDIR=$TMPDIR"} "$0" "$@"
+# Run through sudo, git would refuse a repository that another user owns.
+git() { command git -c safe.directory='*' "$@"; }
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 head=$(git -C "$repo" rev-parse HEAD)
 # shellcheck source=scripts/packages.sh
@@ -37,7 +41,8 @@ source "$repo/scripts/packages.sh"
 install_packages mmdebstrap
 
 # The mirror the machine itself uses.
-mirror=$(sed -n 's/^URIs: *\([^ ]*\).*/\1/p' /etc/apt/sources.list.d/debian.sources 2>/dev/null |
+mirror=$(cat /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list 2>/dev/null |
+    sed -n -e 's/^URIs: *\([^ ]*\).*/\1/p' -e 's/^deb \(\[[^]]*\] \)\?\([^ ]*\) .*/\2/p' |
     grep -v security | head -n 1 || true)
 mirror=${mirror:-http://deb.debian.org/debian}
 
