@@ -105,6 +105,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
 exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 read -r -t 30 -u 3 display
 export DISPLAY=:$display
+echo "== Xvfb on $DISPLAY"
 as_developer scripts/run.sh &
 run_pid=$!
 # The run command installs and builds first.
