@@ -76,7 +76,8 @@ uid=$(chroot "$root" id -u developer)
 install -d -m 700 -o "$uid" -g "$uid" "$root/run/user/$uid"
 
 home=$root/home/developer
-git clone --quiet --no-hardlinks "$repo" "$home/ostra-calculator"
+git clone --quiet --no-hardlinks --upload-pack="git -c safe.directory='*' upload-pack" \
+    "$repo" "$home/ostra-calculator"
 git -C "$home/ostra-calculator" checkout --quiet --detach "$head"
 git -C "$home/ostra-calculator" remote remove origin
 chown -R "$uid:$uid" "$home/ostra-calculator"
