@@ -6,6 +6,7 @@
 #include "key_handlers.h"
 #include "key_table.h"
 #include "last_frame.h"
+#include "result_announcer.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ Form1::Form1(QWidget *parent)
     Result->setPalette(display);
     // The banner ends in a line break; the box keeps every line break as "\n".
     Result->setPlainText("Tobal's Ostra Calculator\n");
+    announcer_ = new ResultAnnouncer(Result, this);
 
     CreateKeys(client);
     CreateMenus();
@@ -105,7 +107,10 @@ void Form1::CreateKeys(QWidget *client)
         if (key.largeCaption)
             button->setFont(NamedFont("MS Sans Serif", 24, QFont::SansSerif));
         if (const ostra::KeyHandler handler = ostra::HandlerOf(key.caption))
-            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+            connect(button, &QPushButton::clicked, this, [this, handler] {
+                (this->*handler)();
+                announcer_->KeyHandled();
+            });
         else if (key.windowHandler)
             connect(button, &QPushButton::clicked, this, key.windowHandler);
         tabOrder[key.tabIndex] = button;
@@ -163,6 +168,7 @@ std::string Form1::Text() const
 void Form1::SetText(const std::string &text)
 {
     Result->setPlainText(QString::fromStdString(text));
+    announcer_->Written(Result->toPlainText());
 }
 
 void Form1::Show(const std::string &text)

@@ -7,6 +7,7 @@
 class QLabel;
 class QMessageBox;
 class QTextEdit;
+class ResultAnnouncer;
 
 // The calculator's one window. The calculator state is part of it, and every
 // key and menu entry runs one of its handlers. It is the engine's display box
@@ -38,5 +39,6 @@ private:
 
     QLabel *Image1 = nullptr;
     QTextEdit *Result = nullptr;
-    QMessageBox *messageBox_ = nullptr; // made at the first message
+    ResultAnnouncer *announcer_ = nullptr; // tells a screen reader each result
+    QMessageBox *messageBox_ = nullptr;    // made at the first message
 };

@@ -1,5 +1,6 @@
 // What a screen reader finds in the window: the keys by their spoken names,
-// their tooltips as descriptions, and the display box by its name and text.
+// their tooltips as descriptions, and the display box by its name and text;
+// and what it is told after each key: the display's new text, once.
 
 #include "window_fixture.h"
 
@@ -10,6 +11,39 @@
 
 #include <functional>
 
+namespace {
+
+// What the window tells a screen reader of its own accord, as the desktop's
+// bridge would receive it: a result, where it came from, and what else held.
+QStringList told;
+
+void Hear(QAccessibleEvent *event)
+{
+    QAccessibleInterface *from = event->accessibleInterface();
+    QString text;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() != QAccessible::Announcement)
+        return;
+    text = static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+    if (from->object()->objectName() != "Result")
+        text += " (not from the display)";
+#else
+    // A notification shown inside a status bar, itself never on the screen.
+    if (event->type() != QAccessible::ObjectShow || from->role() != QAccessible::Notification)
+        return;
+    text = from->text(QAccessible::Name);
+    if (!from->parent() || from->parent()->role() != QAccessible::StatusBar)
+        text += " (outside a status bar)";
+    if (static_cast<QWidget *>(from->object())->isVisible())
+        text += " (visible)";
+#endif
+    if (QApplication::activeModalWidget())
+        text += " (while a box is open)";
+    told << text;
+}
+
+} // namespace
+
 class AccessibilityTests : public QObject {
     Q_OBJECT
 
@@ -18,6 +52,21 @@ public:
 
 private:
     Window window;
+
+    // Presses the key from the keyboard, as a screen reader's user does.
+    void Press(const QString &caption) const
+    {
+        QPushButton *key = window.Key(caption);
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_Space);
+    }
+
+    // What was told since the last call, once the events waiting are handled.
+    static QStringList Told()
+    {
+        QTest::qWait(50);
+        return std::exchange(told, {});
+    }
 
     // Every element under the window, as a screen reader walks the tree.
     static void Walk(
@@ -49,8 +98,25 @@ private:
     }
 
 private slots:
-    void init() { window.Open(); }
-    void cleanup() { window.Close(); }
+    void initTestCase()
+    {
+        // Qt passes accessibility events on while a screen reader's bus is
+        // there; the update handler then takes them all.
+        QTRY_VERIFY2(QAccessible::isActive(), "run through tests/window/on_accessibility_bus.sh");
+    }
+
+    void init()
+    {
+        window.Open();
+        told.clear();
+        QAccessible::installUpdateHandler(Hear);
+    }
+
+    void cleanup()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        window.Close();
+    }
 
     void keysHaveSpokenNames_data()
     {
@@ -131,6 +197,70 @@ private slots:
         QAccessibleTextInterface *text = box->textInterface();
         QVERIFY(text);
         QCOMPARE(text->text(0, text->characterCount()), QString(" 42"));
+    }
+
+    // Each key that writes the display tells its new text once, and the
+    // keyboard focus stays on the key.
+    void eachResultIsToldOnceWithTheFocusKept()
+    {
+        const struct {
+            const char *key, *spoken;
+        } steps[] = {
+            {"1", "1"},
+            {"2", "12"},
+            {".", "12."},
+            {"5", "12.5"},
+            {"Enter", "12.5"},
+            {"3", "3"},
+            {"X", "37.5"},
+            {"CHS", "-37.5"},
+            {"SST", "X=-37.5 Y= 0 Z= 37.5 = 37.5 F= 0"},
+        };
+        for (const auto &step : steps) {
+            Press(step.key);
+            QCOMPARE(Told(), QStringList{step.spoken});
+            if (WindowsCanBeActivated())
+                QCOMPARE(QApplication::focusWidget(), window.Key(step.key));
+        }
+        QCOMPARE(window.Key("X")->toolTip(), QString());
+        QCOMPARE(QAccessible::queryAccessibleInterface(window.Key("X"))->text(QAccessible::Name),
+            QString("Multiply"));
+    }
+
+    // Keys handled before the window comes round to telling: only the last
+    // result is heard, and stale ones never.
+    void quickRunTellsItsLastResult()
+    {
+        window.Click("4 2 Enter 8 +");
+        QCOMPARE(Told(), QStringList{"50"});
+    }
+
+    void sameResultIsToldAgain()
+    {
+        Press("CLX");
+        Press("CLX");
+        QCOMPARE(Told(), QStringList{"blank"});
+        Press("CLX");
+        QCOMPARE(Told(), QStringList{"blank"});
+        window.Click("7 Enter");
+        QCOMPARE(Told(), QStringList{"7"});
+        window.Click("Enter");
+        QCOMPARE(Told(), QStringList{"7"});
+    }
+
+    // A key that leaves the display alone tells nothing; a key whose error
+    // opens a box tells its result once the box is closed.
+    void onlyWrittenResultsAreTold()
+    {
+        window.Click("5");
+        Told();
+        Press("F");
+        Press(" ");
+        QCOMPARE(Told(), QStringList());
+        window.Click("Enter 0 /");
+        QCOMPARE(Told(), QStringList{"0"});
+        QCOMPARE(window.boxes->Texts(), QStringList{"Divide overflow"});
+        window.boxes->Take();
     }
 };
 

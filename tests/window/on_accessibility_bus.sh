@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs a command as under a screen reader: on a session bus of its own, with
+# the desktop's accessibility bus on it, and with Qt's accessibility on. Ends
+# both buses again.
+set -euo pipefail
+runtime=$(mktemp -d)
+pids=()
+cleanup() {
+    # The launcher's own bus goes first, then the launcher, then the session bus.
+    for pid in "${pids[@]}"; do
+        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do kill "$child" 2>/dev/null || true; done
+    done
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+
+exec 4< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
+pids=($! "${pids[@]}")
+read -r -t 30 -u 4 address || { echo "the session bus did not start" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS=$address
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+pids=($! "${pids[@]}")
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$@"

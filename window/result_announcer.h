@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QWidget;
+
+// Tells a screen reader the display's new text after a key has written it, as
+// a polite announcement: the keyboard focus stays on the key and nothing on
+// the window changes. A screen reader speaks text changes only of the object
+// that has the focus, so without it a pressed key would say nothing of its
+// result. Keys handled before the event loop comes round again are told once,
+// with the last text; the same text written again is told again.
+class ResultAnnouncer : public QObject {
+    Q_OBJECT
+public:
+    // display: the object the text belongs to; window: holds what the
+    // announcement needs.
+    ResultAnnouncer(QWidget *display, QWidget *window);
+
+    // The display now shows this text.
+    void Written(const QString &text);
+    // A key's handler has run to its end (a message box it showed is closed).
+    void KeyHandled();
+
+    // What is said for a display text.
+    static QString Spoken(const QString &text);
+
+private:
+    void Tell();
+
+    QWidget *display_;
+    QWidget *notice_ = nullptr; // where the text is told, before Qt 6.8
+    QString written_;
+    bool pending_ = false;
+    QTimer timer_;
+};
