@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtMath>
 #include <qdrawutil.h>
+
+#include <cmath>
 
 namespace {
 
@@ -15,6 +18,7 @@ constexpr int kEdge = 2;
 // flush with the edge reads as cramped.
 constexpr int kClearFace = 1;
 constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextDontClip;
+constexpr int kFocusWidth = 2;
 
 QRect CaptionBox(const QRect &key, bool sunken)
 {
@@ -70,6 +74,29 @@ QFont CaptionFont(QFont font, const QString &caption, const QSize &key, qreal sc
     return font;
 }
 
+// The focus shows as a solid ring on the face, a pixel inside the raised edge,
+// in black or white, whichever stands out more from the face: at least 3:1 on
+// any face, whatever the theme. The caption is drawn over it.
+void PaintFocusRing(QPainter &painter, const QRect &key, const QColor &face)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](float channel) {
+            return channel <= 0.03928f ? channel / 12.92f
+                                       : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(colour.redF()) + 0.7152f * linear(colour.greenF())
+            + 0.0722f * linear(colour.blueF());
+    };
+    // Against black the contrast is (L + 0.05) / 0.05, against white
+    // 1.05 / (L + 0.05); they are equal where L + 0.05 is the root of 0.0525.
+    const bool light = luminance(face) + 0.05f > std::sqrt(0.0525f);
+    QPainterPath ring;
+    ring.addRect(key.adjusted(kEdge + 1, kEdge + 1, -kEdge - 1, -kEdge - 1));
+    ring.addRect(key.adjusted(kEdge + 1 + kFocusWidth, kEdge + 1 + kFocusWidth,
+        -kEdge - 1 - kFocusWidth, -kEdge - 1 - kFocusWidth));
+    painter.fillPath(ring, light ? Qt::black : Qt::white);
+}
+
 } // namespace
 
 KeyButton::KeyButton(const QString &caption, const QColor &face, QWidget *parent)
@@ -100,6 +127,8 @@ void KeyButton::paintEvent(QPaintEvent *)
     edge.setColor(QPalette::Shadow, Qt::black);
     const QBrush fill(face_);
     qDrawWinButton(&painter, rect(), edge, sunken, &fill);
+    if (hasFocus())
+        PaintFocusRing(painter, rect(), face_);
 
     // Fitted again whenever the key's font, caption, size or screen changes:
     // a new desktop font shows at once.
@@ -111,11 +140,4 @@ void KeyButton::paintEvent(QPaintEvent *)
     painter.setFont(captionFont_);
     painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(CaptionBox(rect(), sunken), kCaptionFlags, text());
-
-    if (hasFocus()) {
-        // A dotted frame in the caption's colour shows on any face colour.
-        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(4, 4, -5, -5));
-    }
 }

@@ -7,6 +7,7 @@
 #include "key_table.h"
 #include "last_frame.h"
 #include "result_announcer.h"
+#include "result_box.h"
 #include "twips.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ Form1::Form1(QWidget *parent)
     Image1->setPixmap(QPixmap(":/calculator_face.jpg"));
     Image1->setGeometry(TwipRect(0, 0, 10275, 6600));
 
-    Result = new QTextEdit(client);
+    Result = new ResultBox(client);
     Result->setObjectName("Result");
     Result->setGeometry(TwipRect(840, 600, 7695, 1215));
     Result->setFont(NamedFont("Times New Roman", 24, QFont::Serif));

@@ -171,6 +171,68 @@ private slots:
             QCOMPARE(display.color(role), defaultPalette.color(role));
     }
 
+    // The focus shows on a dark key and on "F" at 3:1 or better against the
+    // face, around the caption, in the default theme and a dark one; the
+    // display box shows it all round its text.
+    void focusStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("default theme") << false;
+        QTest::newRow("dark theme") << true;
+    }
+
+    void focusStandsOut()
+    {
+        QFETCH(bool, dark);
+        if (!WindowsCanBeActivated())
+            QSKIP("The keyboard focus is in a window that is active; Wayland activates none here");
+        if (dark)
+            QApplication::setPalette(DarkPalette());
+        window.Open();
+        for (const char *caption : {"7", "F"}) {
+            QPushButton *key = window.Key(caption);
+            window.Result()->setFocus();
+            const KeyPaint unfocused = PaintKey(key);
+            key->setFocus();
+            const QImage focused = key->grab().toImage();
+            const QColor face = unfocused.blank.pixelColor(unfocused.blank.rect().center());
+            QRect ring;
+            for (int y = 0; y < focused.height(); ++y)
+                for (int x = 0; x < focused.width(); ++x)
+                    if (focused.pixel(x, y) != unfocused.painted.pixel(x, y)) {
+                        ring |= QRect(x, y, 1, 1);
+                        const QColor shown = focused.pixelColor(x, y);
+                        QVERIFY2(Contrast(shown, face) >= 3,
+                            qPrintable(QString("%1: %2 on %3, %4:1")
+                                           .arg(caption, shown.name(), face.name())
+                                           .arg(Contrast(shown, face), 0, 'f', 1)));
+                    }
+            QVERIFY2(ring.contains(unfocused.Ink()), caption);
+            QVERIFY2(KeyFace(key).contains(ring), caption);
+        }
+
+        // The box's ring lies in the margin around the text, clear of the
+        // caret, which blinks.
+        QTextEdit *box = window.Result();
+        window.Key("7")->setFocus();
+        const QImage unfocused = box->grab().toImage();
+        box->setFocus();
+        const QImage focused = box->grab().toImage();
+        const qreal scale = focused.devicePixelRatio();
+        const QRect text(box->viewport()->pos() * scale, box->viewport()->size() * scale);
+        const int ring = qCeil(2 * scale);
+        const QRect inside = text.adjusted(ring, ring, -ring, -ring);
+        const QColor grey(192, 192, 192);
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x) {
+                if (inside.contains(x, y))
+                    continue;
+                QCOMPARE(unfocused.pixelColor(x, y), grey);
+                QVERIFY2(Contrast(focused.pixelColor(x, y), grey) >= 3,
+                    qPrintable(focused.pixelColor(x, y).name()));
+            }
+    }
+
     void captionsFitLargeFonts_data()
     {
         QTest::addColumn<int>("points");

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Keys calculations from the keyboard with the real Orca screen reader running
+# and checks, from Orca's own log, that it spoke each result while the focus
+# stayed on the key. Runs Orca, its speech, the calculator, an X server and
+# openbox with a home, runtime folder, session bus and accessibility bus of
+# their own; speech goes to a null sound device.
+#
+# Orca will not start while another Orca of the same user runs anywhere on the
+# machine, and stops others by name when asked to replace them. So this Orca
+# runs in a process namespace of its own, where it sees no other Orca and no
+# other Orca sees it; where no such namespace can be had, the test fails
+# rather than disturb one.
+# Usage: tests/screen_reader/orca_test.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+program=$build/app/ostra-calculator
+[ -x "$program" ] || { echo "no calculator in $build" >&2; exit 2; }
+
+if [ -z "${OSTRA_ORCA_NAMESPACE:-}" ]; then
+    namespace=(unshare --pid --fork --mount-proc --kill-child)
+    [ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --pid --fork --mount-proc \
+        --kill-child)
+    if ! "${namespace[@]}" true 2>/dev/null; then
+        echo "Orca is not run: no process namespace of its own can be made here" \
+            "(${namespace[*]} failed), and it must see no other Orca" >&2
+        exit 1
+    fi
+    exec env OSTRA_ORCA_NAMESPACE=1 "${namespace[@]}" "$0" "$@"
+fi
+
+runtime=$(mktemp -d)
+pids=()
+cleanup() {
+    # Latest first: the calculator and Orca before the buses they talk on.
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        while kill -0 "${pids[i]}" 2>/dev/null; do sleep 0.1; done
+    done
+    rm -rf "$runtime"
+}
+trap cleanup EXIT
+chmod 700 "$runtime"
+mkdir -p "$runtime/home" "$runtime/run"
+chmod 700 "$runtime/run"
+export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime/run
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_SESSION_TYPE XDG_CURRENT_DESKTOP \
+    WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
+# No sound card: speech is synthesised into a null device.
+echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
+log=$runtime/orca.log
+speech_log=$runtime/speech-dispatcher.log
+
+# started NAME PID: remembers a process started in the background.
+started() { pids+=("$2"); }
+
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x900x24 -nolisten tcp 2>/dev/null)
+started Xvfb $!
+read -r -t 30 -u 3 display || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+
+exec 4< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
+started dbus $!
+read -r -t 30 -u 4 address || { echo "the session bus did not start" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS=$address
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+started at-spi $!
+
+openbox --sm-disable >/dev/null 2>&1 &
+started openbox $!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+# Speech through espeak-ng into ALSA's null device; Orca finds the server on
+# its socket in the runtime folder.
+cp -r /etc/speech-dispatcher "$runtime/speech"
+echo 'AudioOutputMethod "alsa"' >>"$runtime/speech/speechd.conf"
+speech-dispatcher --run-single --timeout 0 --config-dir "$runtime/speech" --log-level 4 \
+    --log-dir "$runtime" >/dev/null 2>&1 &
+started speech-dispatcher $!
+
+# spoken: how many pieces of speech have gone to the sound device so far.
+spoken() { cat "$speech_log" 2>/dev/null | grep -c 'Sent to audio' || true; }
+# await_speech COUNT: waits until more than COUNT pieces have been spoken.
+await_speech() {
+    for _ in $(seq 300); do
+        [ "$(spoken)" -gt "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "Orca said nothing (see $speech_log)" >&2
+    return 1
+}
+
+orca --debug-file "$log" >"$runtime/orca.out" 2>&1 &
+orca=$!
+started orca $orca
+# Orca's log is written in blocks and read once Orca has ended; it is ready
+# once it has said that it is on.
+await_speech 0
+
+before=$(spoken)
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$runtime/calculator.out" 2>&1 &
+started calculator $!
+xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null
+await_speech "$before" # the window and its focused key, "1"
+sleep 1
+
+# press KEY [TIMES]: a key of the keyboard, typed as a person types, a moment
+# apart so that each is heard.
+press() {
+    local i
+    for ((i = 0; i < ${2:-1}; i++)); do
+        xdotool key "$1"
+        sleep 0.5
+    done
+}
+
+# From "1", along the tab order; Space presses the focused key.
+press space           # "1"
+press Tab             # "2"
+press space           # "12"
+press Tab 13          # "."
+press space           # "12."
+press shift+Tab 10    # "5"
+press space           # "12.5"
+press Tab 11          # "Enter"
+press space           # "12.5"
+press shift+Tab 13    # "3"
+press space           # "3"
+press Tab 8           # "X"
+press space           # "37.5"
+sleep 2
+
+kill "$orca"
+wait "$orca" 2>/dev/null || true
+
+# What Orca said, one utterance a line.
+sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" "$log" >"$runtime/said"
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+# Each press of Space is followed by the display's new text, and by nothing
+# that says the focus went elsewhere.
+expected=("1" "12" "12." "12.5" "12.5" "3" "37.5")
+results=()
+while IFS= read -r line; do
+    [ "${press_seen:-}" = 1 ] && results+=("$line")
+    press_seen=0
+    [ "$line" = "space " ] && press_seen=1
+done <"$runtime/said"
+for i in "${!expected[@]}"; do
+    got=${results[i]:-nothing}
+    # Orca ends a sentence with a full stop of its own.
+    [ "${got%.}" = "${expected[i]%.}" ] || [ "$got" = "${expected[i]}" ] ||
+        fail "press $((i + 1)): Orca said '$got', not '${expected[i]}'"
+done
+grep -q 'Calculation Result' "$runtime/said" && fail "the focus went to the display box"
+grep -q '^2 push button\.' "$runtime/said" || fail "Orca never said the key '2' had the focus"
+[ "$(spoken)" -gt 0 ] || fail "no speech reached the sound device"
+
+if [ $status -ne 0 ]; then
+    echo "Orca said:" >&2
+    sed 's/^/    /' "$runtime/said" >&2
+else
+    echo "Orca spoke every result: ${results[*]}"
+fi
+exit $status
