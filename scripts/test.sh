@@ -3,9 +3,10 @@
 # (optimised, and under AddressSanitizer and UndefinedBehaviorSanitizer), both
 # with warnings as errors, runs every test of both builds on a private X server,
 # runs the window tests again under openbox and on a headless weston (Wayland),
-# builds and checks the Debian package and fuzzes the engine for a minute; first
-# of all it runs shellcheck and clang-format on the sources. Ends on one line that
-# says which stages passed. JOBS sets the number of parallel jobs (default: every core).
+# keys a calculation with the Orca screen reader listening, builds and checks
+# the Debian package and fuzzes the engine for a minute; first of all it runs
+# shellcheck and clang-format on the sources. Ends on one line that says which
+# stages passed. JOBS sets the number of parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")/.." || { echo "test: cannot enter the project's folder" >&2; exit 1; }
 source scripts/packages.sh
@@ -14,7 +15,8 @@ jobs=${JOBS:-$(nproc)}
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
     desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland \
-    shellcheck clang-format ||
+    shellcheck clang-format dbus-daemon at-spi2-core orca speech-dispatcher \
+    speech-dispatcher-espeak-ng espeak-ng ||
     { echo "test: the packages the tests need could not be installed" >&2; exit 1; }
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.
@@ -80,6 +82,7 @@ stage "release tests" build_and_test release
 stage "sanitizer tests" build_and_test sanitize
 stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/release
 stage "wayland window tests" tests/desktops/run_window_tests.sh wayland build/release
+stage "screen reader" tests/screen_reader/orca_test.sh build/release
 stage "package" tests/package/package_test.sh
 stage "fuzzing" scripts/fuzz.sh 60
 

@@ -31,11 +31,19 @@ fi
 runtime=$(mktemp -d)
 pids=()
 cleanup() {
-    # Latest first: the calculator and Orca before the buses they talk on.
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    # Latest first: the calculator and Orca before the buses they talk on, and
+    # what a process started of its own (the accessibility bus) before it.
+    local i pid
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        while kill -0 "${pids[i]}" 2>/dev/null; do sleep 0.1; done
+        for pid in $(ps -o pid= --ppid "${pids[i]}" 2>/dev/null) "${pids[i]}"; do
+            kill "$pid" 2>/dev/null || true
+        done
+    done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
     done
     rm -rf "$runtime"
 }
@@ -85,11 +93,13 @@ started speech-dispatcher $!
 spoken() { cat "$speech_log" 2>/dev/null | grep -c 'Sent to audio' || true; }
 # await_speech COUNT: waits until more than COUNT pieces have been spoken.
 await_speech() {
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         [ "$(spoken)" -gt "$1" ] && return 0
         sleep 0.1
     done
-    echo "Orca said nothing (see $speech_log)" >&2
+    echo "FAIL: Orca said nothing for a minute; the end of its log:" >&2
+    kill "$orca" 2>/dev/null && wait "$orca" 2>/dev/null
+    tail -n 30 "$log" "$runtime/orca.out" >&2
     return 1
 }
 
