@@ -4,8 +4,8 @@
 # with warnings as errors, runs every test of both builds on a private X server,
 # runs the window tests again under openbox and on a headless weston (Wayland),
 # keys a calculation with the Orca screen reader listening, builds and checks
-# the Debian package and fuzzes the engine for a minute; first of all it runs
-# shellcheck and clang-format on the sources. Ends on one line that says which
+# the Debian package and fuzzes the engine for a minute; first of all it checks
+# the sources with shellcheck and clang-format. Ends on one line that says which
 # stages passed. JOBS sets the number of parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")/.." || { echo "test: cannot enter the project's folder" >&2; exit 1; }

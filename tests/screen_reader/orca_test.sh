@@ -30,6 +30,7 @@ fi
 
 runtime=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     # Latest first: the calculator and Orca before the buses they talk on, and
     # what a process started of its own (the accessibility bus) before it.
@@ -90,7 +91,11 @@ speech-dispatcher --run-single --timeout 0 --config-dir "$runtime/speech" --log-
 started speech-dispatcher $!
 
 # spoken: how many pieces of speech have gone to the sound device so far.
-spoken() { cat "$speech_log" 2>/dev/null | grep -c 'Sent to audio' || true; }
+spoken() {
+    local count
+    count=$(grep -c 'Sent to audio' "$speech_log" 2>/dev/null)
+    echo "${count:-0}"
+}
 # await_speech COUNT: waits until more than COUNT pieces have been spoken.
 await_speech() {
     for _ in $(seq 600); do
@@ -153,23 +158,31 @@ fail() {
     echo "FAIL: $*" >&2
     status=1
 }
-# Each press of Space is followed by the display's new text, and by nothing
-# that says the focus went elsewhere.
+# Each press of Space comes on the key that the tab order reaches (so the
+# focus never left the keys) and is followed by the display's new text.
+keys=("1" "2" "Decimal point" "5" "Enter" "3" "Multiply")
 expected=("1" "12" "12." "12.5" "12.5" "3" "37.5")
+focused=()
 results=()
+previous=
 while IFS= read -r line; do
     [ "${press_seen:-}" = 1 ] && results+=("$line")
     press_seen=0
-    [ "$line" = "space " ] && press_seen=1
+    if [ "$line" = "space " ]; then
+        press_seen=1
+        focused+=("$previous")
+    fi
+    previous=$line
 done <"$runtime/said"
 for i in "${!expected[@]}"; do
+    [ "${focused[i]:-}" = "${keys[i]} push button." ] ||
+        fail "press $((i + 1)) came after '${focused[i]:-nothing}', not on the key '${keys[i]}'"
     got=${results[i]:-nothing}
     # Orca ends a sentence with a full stop of its own.
-    [ "${got%.}" = "${expected[i]%.}" ] || [ "$got" = "${expected[i]}" ] ||
+    [ "${got%.}" = "${expected[i]%.}" ] ||
         fail "press $((i + 1)): Orca said '$got', not '${expected[i]}'"
 done
 grep -q 'Calculation Result' "$runtime/said" && fail "the focus went to the display box"
-grep -q '^2 push button\.' "$runtime/said" || fail "Orca never said the key '2' had the focus"
 [ "$(spoken)" -gt 0 ] || fail "no speech reached the sound device"
 
 if [ $status -ne 0 ]; then
