@@ -15,6 +15,10 @@ cleanup() {
 }
 trap cleanup EXIT
 chmod 700 "$runtime"
+# A Wayland compositor's socket lies in the runtime folder left behind.
+if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${WAYLAND_DISPLAY#/}" = "$WAYLAND_DISPLAY" ]; then
+    export WAYLAND_DISPLAY=${XDG_RUNTIME_DIR:-}/$WAYLAND_DISPLAY
+fi
 export XDG_RUNTIME_DIR=$runtime
 
 exec 4< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)

@@ -184,11 +184,11 @@ private slots:
     void focusStandsOut()
     {
         QFETCH(bool, dark);
-        if (!WindowsCanBeActivated())
-            QSKIP("The keyboard focus is in a window that is active; Wayland activates none here");
         if (dark)
             QApplication::setPalette(DarkPalette());
         window.Open();
+        if (!WindowsCanBeActivated())
+            QSKIP("The keyboard focus is in a window that is active; Wayland activates none here");
         for (const char *caption : {"7", "F"}) {
             QPushButton *key = window.Key(caption);
             window.Result()->setFocus();
