@@ -139,5 +139,6 @@ unshare --mount --pid --ipc --fork --mount-proc="$root/proc" bash -euc '
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
     exec chroot "$root" /root/in_root.sh "$@"
 ' bash "$root" "$mode" "${JOBS:-}" "$uid" || status=$?
-echo "== $release $mode: $([ $status -eq 0 ] && echo passed || echo "FAILED (status $status)")"
+echo "== $release $mode: $([ $status -eq 0 ] && echo passed || echo "FAILED (status $status)")" \
+    "after $((SECONDS / 60)) min $((SECONDS % 60)) s"
 exit $status
