@@ -110,7 +110,17 @@ echo "== Xvfb on $DISPLAY"
 as_developer scripts/run.sh &
 run_pid=$!
 # The run command installs and builds first.
-window=$(timeout 1200 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+window=
+until [ -n "$window" ]; do
+    if ! kill -0 "$run_pid" 2>/dev/null; then
+        status=0
+        wait "$run_pid" || status=$?
+        echo "== the run command ended (status $status) before its window showed" >&2
+        exit 1
+    fi
+    sleep 1
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) || true
+done
 echo "== the window shows:"
 xwininfo -id "$window" | grep -E 'Window id|Absolute|Width|Height|Map State'
 # OFF, the first key of the last row, ends the calculator.
