@@ -197,16 +197,15 @@ private slots:
             const QImage focused = key->grab().toImage();
             const QColor face = unfocused.blank.pixelColor(unfocused.blank.rect().center());
             QRect ring;
+            double weakest = 21;
             for (int y = 0; y < focused.height(); ++y)
                 for (int x = 0; x < focused.width(); ++x)
                     if (focused.pixel(x, y) != unfocused.painted.pixel(x, y)) {
                         ring |= QRect(x, y, 1, 1);
-                        const QColor shown = focused.pixelColor(x, y);
-                        QVERIFY2(Contrast(shown, face) >= 3,
-                            qPrintable(QString("%1: %2 on %3, %4:1")
-                                           .arg(caption, shown.name(), face.name())
-                                           .arg(Contrast(shown, face), 0, 'f', 1)));
+                        weakest = std::min(weakest, Contrast(focused.pixelColor(x, y), face));
                     }
+            const QString contrast = QString::number(weakest, 'f', 1);
+            QVERIFY2(weakest >= 3, qPrintable(QString(caption) + ": " + contrast + ":1"));
             QVERIFY2(ring.contains(unfocused.Ink()), caption);
             QVERIFY2(KeyFace(key).contains(ring), caption);
         }
