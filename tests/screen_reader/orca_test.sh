@@ -17,15 +17,23 @@ program=$build/app/ostra-calculator
 [ -x "$program" ] || { echo "no calculator in $build" >&2; exit 2; }
 
 if [ -z "${OSTRA_ORCA_NAMESPACE:-}" ]; then
+    # As root, a process namespace of its own; otherwise one in a user
+    # namespace of its own, or, where none can be made (inside a chroot), one
+    # made through sudo.
     namespace=(unshare --pid --fork --mount-proc --kill-child)
-    [ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --pid --fork --mount-proc \
-        --kill-child)
+    if [ "$(id -u)" -ne 0 ]; then
+        if unshare --user --map-root-user --pid --fork --mount-proc true 2>/dev/null; then
+            namespace=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
+        elif sudo -n true 2>/dev/null; then
+            namespace=(sudo -n "${namespace[@]}")
+        fi
+    fi
     if ! "${namespace[@]}" true 2>/dev/null; then
         echo "Orca is not run: no process namespace of its own can be made here" \
             "(${namespace[*]} failed), and it must see no other Orca" >&2
         exit 1
     fi
-    exec env OSTRA_ORCA_NAMESPACE=1 "${namespace[@]}" "$0" "$@"
+    exec "${namespace[@]}" env OSTRA_ORCA_NAMESPACE=1 "$0" "$build"
 fi
 
 runtime=$(mktemp -d)
