@@ -16,10 +16,16 @@ build=$(realpath "$1")
 program=$build/app/ostra-calculator
 [ -x "$program" ] || { echo "no calculator in $build" >&2; exit 2; }
 
+# Whether this runs in a process namespace other than the machine's, where the
+# kernel's thread daemon, process 2, is not seen.
+in_own_namespace() { [ "$(cat /proc/2/comm 2>/dev/null)" != kthreadd ]; }
+
 if [ -z "${OSTRA_ORCA_NAMESPACE:-}" ]; then
     # As root, a process namespace of its own; otherwise one in a user
-    # namespace of its own, or, where none can be made (inside a chroot), one
-    # made through sudo.
+    # namespace of its own, or one made through sudo. Inside a chroot none can
+    # be made (its root is no mount point, and it takes no user namespace),
+    # but a chroot run in a namespace of its own, as scripts/test_in_root.sh
+    # runs one, serves.
     namespace=(unshare --pid --fork --mount-proc --kill-child)
     if [ "$(id -u)" -ne 0 ]; then
         if unshare --user --map-root-user --pid --fork --mount-proc true 2>/dev/null; then
@@ -28,12 +34,18 @@ if [ -z "${OSTRA_ORCA_NAMESPACE:-}" ]; then
             namespace=(sudo -n "${namespace[@]}")
         fi
     fi
-    if ! "${namespace[@]}" true 2>/dev/null; then
+    if "${namespace[@]}" true 2>/dev/null; then
+        exec "${namespace[@]}" env OSTRA_ORCA_NAMESPACE=1 "$0" "$build"
+    fi
+    if ! in_own_namespace; then
         echo "Orca is not run: no process namespace of its own can be made here" \
             "(${namespace[*]} failed), and it must see no other Orca" >&2
         exit 1
     fi
-    exec "${namespace[@]}" env OSTRA_ORCA_NAMESPACE=1 "$0" "$build"
+fi
+if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "Orca is not run: another Orca of this user runs in this process namespace" >&2
+    exit 1
 fi
 
 runtime=$(mktemp -d)
