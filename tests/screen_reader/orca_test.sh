@@ -109,6 +109,10 @@ echo 'AudioOutputMethod "alsa"' >>"$runtime/speech/speechd.conf"
 speech-dispatcher --run-single --timeout 0 --config-dir "$runtime/speech" --log-level 4 \
     --log-dir "$runtime" >/dev/null 2>&1 &
 started speech-dispatcher $!
+for _ in $(seq 300); do
+    grep -q 'waiting for clients' "$speech_log" 2>/dev/null && break
+    sleep 0.1
+done
 
 # spoken: how many pieces of speech have gone to the sound device so far.
 spoken() {
@@ -123,9 +127,21 @@ await_speech() {
         sleep 0.1
     done
     echo "FAIL: Orca said nothing for a minute; the end of its log:" >&2
-    kill "$orca" 2>/dev/null && wait "$orca" 2>/dev/null
+    stop_orca
     tail -n 30 "$log" "$runtime/orca.out" >&2
     return 1
+}
+
+# stop_orca: ends Orca, which writes out its log as it ends; one that does not
+# end on being asked is killed.
+stop_orca() {
+    kill "$orca" 2>/dev/null || return 0
+    for _ in $(seq 100); do
+        kill -0 "$orca" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$orca" 2>/dev/null || true
+    wait "$orca" 2>/dev/null || true
 }
 
 orca --debug-file "$log" >"$runtime/orca.out" 2>&1 &
@@ -168,8 +184,7 @@ press Tab 8           # "X"
 press space           # "37.5"
 sleep 2
 
-kill "$orca"
-wait "$orca" 2>/dev/null || true
+stop_orca
 
 # What Orca said, one utterance a line.
 sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" "$log" >"$runtime/said"
