@@ -60,12 +60,21 @@ constexpr bool IsBlank(const KeySpec &key)
     return std::string_view(key.caption) == " ";
 }
 
+// Whether the engine's table has this caption.
+constexpr bool IsEngineKey(std::string_view caption)
+{
+    for (const ostra::EngineKey &engineKey : ostra::kEngineKeys)
+        if (engineKey.caption == caption)
+            return true;
+    return false;
+}
+
 // Each key with a caption runs exactly one handler, the engine's for its
 // caption or the window's own, and a blank key runs none.
 constexpr bool EveryKeyHasItsHandler()
 {
     for (const KeySpec &key : kKeys) {
-        const bool engine = ostra::HandlerOf(key.caption) != nullptr;
+        const bool engine = IsEngineKey(key.caption);
         const bool window = key.windowHandler != nullptr;
         if (IsBlank(key) ? engine || window : engine == window)
             return false;
@@ -88,6 +97,10 @@ constexpr bool EveryEngineKeyIsOnTheFace()
 
 } // namespace
 
-// A caption mistyped here or in engine/key_handlers.h does not build.
+// A caption mistyped here or in engine/key_handlers.h does not build. Under its
+// sanitizers GCC takes no handler's address for a constant, so the sanitizer
+// build leaves the check to the others, which all make it.
+#ifndef OSTRA_SANITIZED
 static_assert(EveryKeyHasItsHandler(), "a key's caption finds no handler, or two");
+#endif
 static_assert(EveryEngineKeyIsOnTheFace(), "a key of the engine's table is not on the face");
