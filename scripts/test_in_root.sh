@@ -138,16 +138,24 @@ EOF
 chmod 755 "$root/root/in_root.sh"
 
 # Private mount, pid and IPC namespaces; the kernel ends every process of the
-# root when its first process ends.
+# root when its first process ends. The root becomes the mount namespace's own
+# root (pivot_root), not a chroot: in a chroot the kernel refuses to make user
+# namespaces, and the screen reader stage makes one for its Orca.
 status=0
 # shellcheck disable=SC2016 # expanded by the shell in the namespaces
 unshare --mount --pid --ipc --fork --mount-proc="$root/proc" bash -euc '
     root=$1
     shift
+    mount --rbind "$root" "$root"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
     mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    exec chroot "$root" /root/in_root.sh "$@"
+    cd "$root"
+    mkdir .old-root
+    pivot_root . .old-root
+    umount --lazy /.old-root
+    rmdir /.old-root
+    exec /root/in_root.sh "$@"
 ' bash "$root" "$mode" "${JOBS:-}" "$uid" || status=$?
 echo "== $release $mode: $([ $status -eq 0 ] && echo passed || echo "FAILED (status $status)")" \
     "after $((SECONDS / 60)) min $((SECONDS % 60)) s"
