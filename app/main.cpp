@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "main_window.h"
+#include "platform_choice.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = AnswerCommandLine(argc, argv))
         return *status;
 
+    ChoosePlatform(argc, argv); // X11 first on GNOME under Wayland
     // On a GTK desktop Qt's platform theme starts GTK, which probes the
     // display's OpenGL visuals (loading the GL driver) unless an earlier GTK
     // program has left them cached on the display. Nothing of the calculator is
