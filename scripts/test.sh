@@ -2,7 +2,8 @@
 # The test command. Installs what the tests need, builds the calculator twice
 # (optimised, and under AddressSanitizer and UndefinedBehaviorSanitizer), both
 # with warnings as errors, runs every test of both builds on a private X server,
-# runs the window tests again under openbox and on a headless weston (Wayland),
+# runs the window tests again under openbox, on a headless weston (Wayland) and
+# on GNOME's mutter (Wayland, the program on Xwayland as it chooses there),
 # keys a calculation with the Orca screen reader listening, builds and checks
 # the Debian package and fuzzes the engine for a minute; first of all it checks
 # the sources with shellcheck and clang-format. Ends on one line that says which
@@ -16,7 +17,8 @@ jobs=${JOBS:-$(nproc)}
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
     desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland \
     shellcheck clang-format dbus-daemon at-spi2-core orca speech-dispatcher \
-    speech-dispatcher-espeak-ng espeak-ng ||
+    speech-dispatcher-espeak-ng espeak-ng mutter xwayland dconf-service libglib2.0-bin \
+    libgtk-3-bin python3-gi gir1.2-glib-2.0 ||
     { echo "test: the packages the tests need could not be installed" >&2; exit 1; }
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.
@@ -82,6 +84,7 @@ stage "release tests" build_and_test release
 stage "sanitizer tests" build_and_test sanitize
 stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/release
 stage "wayland window tests" tests/desktops/run_window_tests.sh wayland build/release
+stage "gnome window tests" tests/desktops/run_window_tests.sh gnome build/release
 stage "screen reader" tests/screen_reader/orca_test.sh build/release
 stage "package" tests/package/package_test.sh
 stage "fuzzing" scripts/fuzz.sh 60

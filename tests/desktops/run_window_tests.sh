@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Runs the window tests of a build on one desktop: a bare X server (xvfb), the
-# same under the openbox window manager (openbox), or a headless weston
-# compositor (wayland). Starts what the desktop needs and ends it again.
-# Usage: tests/desktops/run_window_tests.sh xvfb|openbox|wayland BUILD_DIR [CTEST_ARGS...]
+# same under the openbox window manager (openbox), a headless weston
+# compositor (wayland), or GNOME's compositor mutter, headless on Wayland with
+# Xwayland (gnome). Starts what the desktop needs and ends it again.
+# Usage: tests/desktops/run_window_tests.sh xvfb|openbox|wayland|gnome BUILD_DIR [CTEST_ARGS...]
 set -euo pipefail
 # Says which step stopped the script; set -e alone stops it without a word.
 trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 desktop=$1
 build=$2
 shift 2
+here=$(cd "$(dirname "$0")" && pwd)
 
 pids=()
+late_pids=() # the session bus and mutter of the gnome desktop
 runtime=
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # Ended in the reverse order of their start, so that mutter
+    # outlives its clients and its session bus outlives it.
+    for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do kill "${late_pids[i]}" 2>/dev/null || true; done
     [ -z "$runtime" ] || rm -rf "$runtime"
 }
 trap cleanup EXIT
@@ -80,11 +86,90 @@ wayland)
     export QT_IM_MODULE=none OSTRA_NO_SEAT=1
     unset DISPLAY
     ;;
+gnome)
+    # A GNOME session's own runtime folder, home and session bus.
+    runtime=$(mktemp -d)
+    chmod 700 "$runtime"
+    mkdir "$runtime/home"
+    export XDG_RUNTIME_DIR=$runtime HOME=$runtime/home
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+        { echo "the session bus did not start" >&2; exit 1; }
+    late_pids+=("$(sed -n 2p <<<"$bus")")
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    # A window that mutter is still opening, scaled up from the middle, is not
+    # where the pointer tests click; and mutter, drawing the large screen
+    # without a GPU, may take half a second between the clicks of a double
+    # click.
+    gsettings set org.gnome.desktop.interface enable-animations false
+    gsettings set org.gnome.desktop.peripherals.mouse double-click 1500
+    # Xwayland puts its socket there; only root may make it.
+    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+    socket="ostra-tests-$$"
+    # The launch's start-up sequence goes to mutter's log.
+    MUTTER_DEBUG=startup mutter --headless --wayland --virtual-monitor 2560x1600 \
+        --wayland-display "$socket" >"$runtime/mutter.log" 2>&1 &
+    late_pids+=($!)
+    # Ready once it names its X display, and manages it.
+    ready=
+    for _ in $(seq 100); do
+        display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$runtime/mutter.log")
+        if [ -n "$display" ] && [ -S "$runtime/$socket" ]; then
+            export DISPLAY=$display WAYLAND_DISPLAY=$socket
+            XAUTHORITY=$(find "$runtime" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+            export XAUTHORITY
+            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+                ready=1
+                break
+            fi
+        fi
+        kill -0 "${late_pids[-1]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$ready" ]; then
+        echo "mutter did not start:" >&2
+        cat "$runtime/mutter.log" >&2
+        exit 1
+    fi
+    # As a GNOME session on Wayland has it: the program chooses its platform.
+    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME OSTRA_WINDOW_MANAGER=mutter
+    export OSTRA_DOUBLE_CLICK=$here/mutter_double_click.py
+    unset QT_QPA_PLATFORM
+    ;;
 *)
-    echo "usage: $0 xvfb|openbox|wayland BUILD_DIR" >&2
+    echo "usage: $0 xvfb|openbox|wayland|gnome BUILD_DIR" >&2
     exit 2
     ;;
 esac
 
 echo "== window tests of $build on $desktop"
 ctest --test-dir "$build" -L window --output-on-failure "$@"
+[ "$desktop" = gnome ] || exit 0
+
+echo "== the window manager's tests with GNOME's three-button layout"
+layout='appmenu:minimize,maximize,close'
+gsettings set org.gnome.desktop.wm.preferences button-layout "$layout"
+[ "$(gsettings get org.gnome.desktop.wm.preferences button-layout)" = "'$layout'" ] ||
+    { echo "the button layout did not reach GNOME's settings" >&2; exit 1; }
+ctest --test-dir "$build" -R '^window_manager$' --output-on-failure "$@"
+
+echo "== a launch from the desktop ends when the window shows"
+# gnome-shell starts a program with a start-up sequence over X11 where
+# Xwayland runs; GTK's launcher on X11 does the same through the desktop entry.
+mkdir -p "$runtime/share/applications"
+sed "s|^Exec=.*|Exec=$(realpath "$build")/app/ostra-calculator|" "$here/../../app/ostra-calculator.desktop" \
+    >"$runtime/share/applications/ostra-calculator.desktop"
+XDG_DATA_DIRS=$runtime/share GDK_BACKEND=x11 gtk-launch ostra-calculator
+window=$(timeout 30 xdotool search --sync --limit 1 --name '^Form1$') ||
+    { echo "the launched program showed no window" >&2; exit 1; }
+program=$(xprop -id "$window" _NET_WM_PID | sed 's/.* = //')
+pids+=("$program")
+id=$(sed -n 's/.*STARTUP: Received startup initiated for \([^ ]*\).*/\1/p' "$runtime/mutter.log")
+[ -n "$id" ] || { echo "mutter saw no launch begin" >&2; exit 1; }
+for _ in $(seq 100); do
+    grep -qF "Received startup completed for $id" "$runtime/mutter.log" && break
+    sleep 0.1
+done
+grep -F "STARTUP: Received startup" "$runtime/mutter.log" | sed 's/.*STARTUP: //'
+grep -qF "Received startup completed for $id" "$runtime/mutter.log" ||
+    { echo "the launch's start-up sequence did not end when the window showed" >&2; exit 1; }

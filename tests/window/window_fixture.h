@@ -3,6 +3,7 @@
 #include "last_frame.h"
 #include "main_window.h"
 #include "message_boxes.h"
+#include "platform_choice.h"
 
 #include <QClipboard>
 #include <QPushButton>
@@ -16,7 +17,8 @@
 // palette (dark under a dark GTK theme) and fonts. Every window test pins Qt's
 // own look before its application exists (Qt Test calls a test class's
 // initMain() then), whatever XDG_CURRENT_DESKTOP, QT_QPA_PLATFORMTHEME or
-// QT_STYLE_OVERRIDE say; the platform stays the environment's choice.
+// QT_STYLE_OVERRIDE say; the platform is the one the program itself would
+// choose (below).
 inline void PinQtsOwnLook()
 {
     QGuiApplication::setDesktopSettingsAware(false); // no theme from the desktop's name
@@ -24,6 +26,13 @@ inline void PinQtsOwnLook()
     qputenv("QT_STYLE_OVERRIDE", "Fusion");
     qunsetenv("QT_FONT_DPI");
 }
+
+// The platform is chosen as the program chooses it, before the test's
+// application object exists.
+inline const bool kPlatformChosen = [] {
+    ChoosePlatform(0, nullptr);
+    return true;
+}();
 
 inline bool OnWayland()
 {

@@ -83,15 +83,14 @@ private:
     }
 };
 
-// The title bar of a framed window as the screen shows it: the frame above the
-// client area.
+// The title bar of a framed window as the window manager drew it: the frame
+// above the client area, read from the frame window.
 TitleBar TitleBarOf(const QWidget &window)
 {
-    const QRect client = ClientOnScreen(window);
-    const QRect frame = client + FrameExtents(window);
-    const QPixmap bar = QGuiApplication::primaryScreen()->grabWindow(
-        0, frame.left(), frame.top(), frame.width(), client.top() - frame.top());
-    return TitleBar(bar.toImage().convertToFormat(QImage::Format_RGB32));
+    const QMargins extents = FrameExtents(window);
+    const FrameWindow frame = FrameWindowOf(window);
+    const QRect bar = QRect(frame.client, ClientOnScreen(window).size()) + extents;
+    return TitleBar(WindowPixels(frame.id, bar.adjusted(0, 0, 0, extents.top() - bar.height())));
 }
 
 // Waits until the window manager has framed a shown window and the window is
@@ -104,6 +103,47 @@ bool Framed(QWidget &window)
     if (!QTest::qWaitForWindowActive(&window))
         return false;
     return QTest::qWaitFor([&window] { return !FrameExtents(window).isNull(); });
+}
+
+// Waits until the window manager has handled everything sent to it before,
+// which it handles in order: a request that shows in the window's state.
+bool WindowManagerCaughtUp(QWidget &window)
+{
+    QWindow *handle = window.windowHandle();
+    const bool above = !handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+    handle->setFlag(Qt::WindowStaysOnTopHint, above);
+    return QTest::qWaitFor([&window, above] {
+        return XProperty(WindowId(window), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE")
+            == above;
+    });
+}
+
+bool Maximised(const QWidget &window)
+{
+    return XProperty(WindowId(window), "_NET_WM_STATE").contains("MAXIMIZED");
+}
+
+// A double click of the pointer in the middle of the window's title bar, as a
+// mouse makes it: through the X server's test extension, or through the
+// program that OSTRA_DOUBLE_CLICK names (given X and Y) where the window
+// manager takes its pointer from elsewhere.
+bool DoubleClickTitle(QWidget &window)
+{
+    const QRect client = ClientOnScreen(window);
+    const QPoint at(client.center().x(), client.top() - FrameExtents(window).top() / 2);
+    const QString x = QString::number(at.x());
+    const QString y = QString::number(at.y());
+    const QString tool = qEnvironmentVariable("OSTRA_DOUBLE_CLICK");
+    QProcess click;
+    if (!tool.isEmpty())
+        click.start(tool, {x, y});
+    else
+        click.start("xdotool", {"mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1"});
+    // The program goes on answering its windows meanwhile, as a program does
+    // while the user clicks: the window manager may wait for it between the
+    // clicks.
+    return QTest::qWaitFor([&click] { return click.state() == QProcess::NotRunning; }, 20000)
+        && click.exitStatus() == QProcess::NormalExit && click.exitCode() == 0;
 }
 
 QPoint Centre(const QRect &rect)
@@ -132,9 +172,15 @@ private:
         reference.show();
         if (!Framed(reference))
             return {TitleBar(QImage()), QRect()};
-        TitleBar bar = TitleBarOf(reference);
-        // Far from the icon and the buttons at the bar's ends.
-        const QRect ink = bar.InkBetween(200, bar.image.width() - 200);
+        // Far from the icon and the buttons at the bar's ends. A window manager
+        // may draw the frame a little after it has framed the window.
+        TitleBar bar(QImage{});
+        QRect ink;
+        (void)QTest::qWaitFor([&] {
+            bar = TitleBarOf(reference);
+            ink = bar.InkBetween(200, bar.image.width() - 200);
+            return !ink.isEmpty();
+        });
         return {bar, ink};
     }
 
@@ -191,7 +237,7 @@ private slots:
         QVERIFY2(frame.top() > frame.bottom(), "no title bar above the window");
         const auto [reference, ink] = CaptionInk("Form1");
         QVERIFY(!ink.isEmpty());
-        QVERIFY(TitleBarOf(*window.form).Shows(reference, ink));
+        QVERIFY(QTest::qWaitFor([&] { return TitleBarOf(*window.form).Shows(reference, ink); }));
     }
 
     void windowCannotBeResizedOrMaximised()
@@ -210,13 +256,43 @@ private slots:
             QVERIFY2(!actions.contains(action), action);
 
         // Asks the window manager to maximise the window; then, once it has
-        // handled a later request too, the window has kept its size.
+        // handled a later request too, the window has kept its size and place.
         form.showMaximized();
-        form.windowHandle()->setFlag(Qt::WindowStaysOnTopHint);
-        QTRY_VERIFY(XProperty(WindowId(form), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"));
-        const QString state = XProperty(WindowId(form), "_NET_WM_STATE");
-        QVERIFY2(!state.contains("MAXIMIZED"), qPrintable(state));
-        QCOMPARE(ClientOnScreen(form).size(), before.size());
+        QVERIFY(WindowManagerCaughtUp(form));
+        QVERIFY2(!Maximised(form), qPrintable(XProperty(WindowId(form), "_NET_WM_STATE")));
+        QCOMPARE(ClientOnScreen(form), before);
+    }
+
+    // A double click on the title bar, the pointer's way to maximise, leaves
+    // the window and the box where they are, at their size; the same double
+    // click maximises a window that may be resized, so it reaches the window
+    // manager.
+    void titleDoubleClickLeavesWindowAndBox()
+    {
+        QWidget resizable;
+        resizable.setWindowTitle("resizable");
+        resizable.resize(400, 300);
+        resizable.show();
+        QVERIFY(Framed(resizable));
+        QVERIFY(DoubleClickTitle(resizable));
+        QTRY_VERIFY2(Maximised(resizable), "the double click did not maximise a resizable window");
+        resizable.close();
+
+        Form1 &form = *window.form;
+        QVERIFY(Framed(form));
+        const QRect before = FrameOnScreen(form);
+        QVERIFY(DoubleClickTitle(form));
+        QVERIFY(WindowManagerCaughtUp(form));
+        QVERIFY2(!Maximised(form), qPrintable(XProperty(WindowId(form), "_NET_WM_STATE")));
+        QCOMPARE(FrameOnScreen(form), before);
+
+        WithDivideOverflowBox([](QMessageBox &box) {
+            const QRect shown = FrameOnScreen(box);
+            QVERIFY(DoubleClickTitle(box));
+            QVERIFY(WindowManagerCaughtUp(box));
+            QVERIFY2(!Maximised(box), qPrintable(XProperty(WindowId(box), "_NET_WM_STATE")));
+            QCOMPARE(FrameOnScreen(box), shown);
+        });
     }
 
     void boxTitleShowsTheWholeCaption()
@@ -227,7 +303,7 @@ private slots:
         bool shown = false;
         WithDivideOverflowBox([&](QMessageBox &box) {
             QCOMPARE(box.windowTitle(), QString(Form1::kTitle));
-            shown = TitleBarOf(box).Shows(reference, ink);
+            shown = QTest::qWaitFor([&] { return TitleBarOf(box).Shows(reference, ink); });
         });
         QVERIFY2(shown, "the box's title bar cuts its caption");
     }

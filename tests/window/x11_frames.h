@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMargins>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -9,6 +11,10 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 // What the X server and its window manager hold about a window, read with
 // the X utilities xprop and xwininfo, as a user's tools see it.
@@ -87,6 +93,26 @@ inline QRect ClientOnScreen(const QWidget &window)
         number("Height")};
 }
 
+// The window manager's frame window round a window (its parent), and where the
+// window lies in it.
+struct FrameWindow {
+    WId id = 0;
+    QPoint client;
+};
+
+inline FrameWindow FrameWindowOf(const QWidget &window)
+{
+    const QString children = XTool("xwininfo", {"-children", "-id", WindowId(window)});
+    const QString info = XTool("xwininfo", {"-id", WindowId(window)});
+    const auto number = [&info](const char *label) {
+        return QRegularExpression(QString(label) + ":\\s*(-?\\d+)").match(info).captured(1).toInt();
+    };
+    const QString parent
+        = QRegularExpression("Parent window id: 0x([0-9a-f]+)").match(children).captured(1);
+    return {parent.toULongLong(nullptr, 16),
+        {number("Relative upper-left X"), number("Relative upper-left Y")}};
+}
+
 inline QRect FrameOnScreen(const QWidget &window)
 {
     return ClientOnScreen(window) + FrameExtents(window);
@@ -107,4 +133,28 @@ inline SizeHints NormalHints(const QWidget &window)
                                 : QSize();
     };
     return {size("minimum"), size("maximum")};
+}
+
+// An area of a window's own pixels, frame window or client, as the X server
+// holds them. Grabbing the screen would read the root window, which a
+// compositing X server such as Xwayland leaves black.
+inline QImage WindowPixels(WId window, const QRect &area)
+{
+    xcb_connection_t *connection
+        = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_get_image_reply_t *reply = xcb_get_image_reply(connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(window),
+            static_cast<int16_t>(area.x()), static_cast<int16_t>(area.y()),
+            static_cast<uint16_t>(area.width()), static_cast<uint16_t>(area.height()), ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    QImage image;
+    // Depth 24 and 32 both come as 32 bits a pixel in the client's byte order.
+    if (reply->depth >= 24 && xcb_get_image_data_length(reply) >= 4 * area.width() * area.height())
+        image = QImage(xcb_get_image_data(reply), area.width(), area.height(), 4 * area.width(),
+            QImage::Format_RGB32)
+                    .copy();
+    std::free(reply);
+    return image;
 }

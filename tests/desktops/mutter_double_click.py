@@ -1,0 +1,46 @@
+#!/usr/bin/python3
+"""Double-clicks the left button at a point of mutter's screen, as a mouse does.
+
+Usage: mutter_double_click.py X Y
+
+Mutter handles the pointer on its frames itself, so input made inside Xwayland
+(xdotool) never reaches them. This goes through mutter's remote desktop
+interface on the session bus. Its pointer moves by relative steps, unaccelerated:
+first far up and left, where the screen's corner stops it, then to the point.
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+REMOTE = "org.gnome.Mutter.RemoteDesktop"
+LEFT_BUTTON = 0x110  # BTN_LEFT of the Linux input codes
+
+bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+
+
+def call(path, interface, method, args=None, reply=None):
+    return bus.call_sync(REMOTE, path, interface, method, args,
+                         GLib.VariantType(reply) if reply else None,
+                         Gio.DBusCallFlags.NONE, 10000, None)
+
+
+x, y = float(sys.argv[1]), float(sys.argv[2])
+session, = call("/org/gnome/Mutter/RemoteDesktop", REMOTE, "CreateSession", reply="(o)").unpack()
+device = REMOTE + ".Session"
+call(session, device, "Start")
+# Mutter adds the session's pointer in its input thread; what comes before
+# that is lost, so the first steps wait for it.
+time.sleep(0.2)
+call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (-100000.0, -100000.0)))
+call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (x, y)))
+time.sleep(0.5)  # a pointer at rest on the point, as a hand leaves it
+for _ in range(2):
+    for pressed in (True, False):
+        call(session, device, "NotifyPointerButton", GLib.Variant("(ib)", (LEFT_BUTTON, pressed)))
+    time.sleep(0.08)  # well inside the double-click time
+time.sleep(0.2)  # lets mutter take the clicks before the device goes
+call(session, device, "Stop")
