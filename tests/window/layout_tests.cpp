@@ -52,7 +52,13 @@ private slots:
         QCOMPARE(client->size(), QSize(674, 440));
         QCOMPARE(client->geometry().top(), form.menuBar()->geometry().bottom() + 1);
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(form.height(), form.menuBar()->height() + 440);
+        // At a fractional scale Qt takes each edge of the window to the nearest
+        // device pixel, so the height it reads back may be one more, as the
+        // window manager's placement falls.
+        const int height = form.menuBar()->height() + 440;
+        const bool fractional = form.devicePixelRatio() != qRound(form.devicePixelRatio());
+        QVERIFY2(form.height() == height || (fractional && form.height() == height + 1),
+            qPrintable(QString("%1 for %2").arg(form.height()).arg(height)));
         QCOMPARE(form.windowState(), Qt::WindowNoState);
     }
 
