@@ -203,15 +203,18 @@ previous=
 while IFS= read -r line; do
     [ "${press_seen:-}" = 1 ] && results+=("$line")
     press_seen=0
-    if [ "$line" = "space " ]; then
+    # Orca 43 writes "space ", Orca 48 "space".
+    if [ "${line% }" = space ]; then
         press_seen=1
         focused+=("$previous")
     fi
     previous=$line
 done <"$runtime/said"
 for i in "${!expected[@]}"; do
-    [ "${focused[i]:-}" = "${keys[i]} push button." ] ||
-        fail "press $((i + 1)) came after '${focused[i]:-nothing}', not on the key '${keys[i]}'"
+    # Orca 43 says "push button", Orca 48 "button".
+    focus=${focused[i]:-nothing}
+    [ "${focus/ push button./ button.}" = "${keys[i]} button." ] ||
+        fail "press $((i + 1)) came after '$focus', not on the key '${keys[i]}'"
     got=${results[i]:-nothing}
     # Orca ends a sentence with a full stop of its own.
     [ "${got%.}" = "${expected[i]%.}" ] ||
