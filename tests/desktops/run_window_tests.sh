@@ -173,3 +173,9 @@ done
 grep -F "STARTUP: Received startup" "$runtime/mutter.log" | sed 's/.*STARTUP: //'
 grep -qF "Received startup completed for $id" "$runtime/mutter.log" ||
     { echo "the launch's start-up sequence did not end when the window showed" >&2; exit 1; }
+# Ended before mutter, so that it does not outlive its X server.
+kill "$program"
+for _ in $(seq 50); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
