@@ -17,7 +17,9 @@ constexpr int kEdge = 2;
 // A caption keeps at least a pixel of face between its ink and the edge: ink
 // flush with the edge reads as cramped.
 constexpr int kClearFace = 1;
-constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextDontClip;
+// A caption reads left to right in a right-to-left layout too (-reverse, or
+// a right-to-left language): "1/X" would otherwise show as "X/1".
+constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextDontClip | Qt::TextForceLeftToRight;
 constexpr int kFocusWidth = 2;
 
 QRect CaptionBox(const QRect &key, bool sunken)

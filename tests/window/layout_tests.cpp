@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
@@ -42,7 +43,11 @@ private:
 
 private slots:
     void init() { window.Open(); }
-    void cleanup() { window.Close(); }
+    void cleanup()
+    {
+        window.Close();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
 
     void windowHasItsCaptionAndAFixedClientArea()
     {
@@ -247,6 +252,21 @@ private slots:
             painter.drawText(key->rect(), Qt::AlignCenter, key->text());
             painter.end();
             QVERIFY2(up.painted == expected, qPrintable(key->text()));
+        }
+    }
+
+    void captionsReadLeftToRightInAReversedLayout()
+    {
+        // Qt's -reverse, or a right-to-left language, mirrors the menus; a
+        // caption such as "1/X" or "R!" must not turn into "X/1" or "!R".
+        QMap<QString, QImage> leftToRight;
+        for (const char *caption : {"1/X", "R!", "X<>Y", "10X"})
+            leftToRight[caption] = window.Key(caption)->grab().toImage();
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        for (auto it = leftToRight.cbegin(); it != leftToRight.cend(); ++it) {
+            QPushButton *key = window.Key(it.key());
+            QCOMPARE(key->layoutDirection(), Qt::RightToLeft);
+            QVERIFY2(key->grab().toImage() == it.value(), qPrintable(it.key()));
         }
     }
 
