@@ -156,13 +156,19 @@ ctest --test-dir "$build" -R '^window_manager$' --output-on-failure "$@"
 echo "== a launch from the desktop ends when the window shows"
 # gnome-shell starts a program with a start-up sequence over X11 where
 # Xwayland runs; GTK's launcher on X11 does the same through the desktop entry.
+binary=$(realpath "$build")/app/ostra-calculator
 mkdir -p "$runtime/share/applications"
-sed "s|^Exec=.*|Exec=$(realpath "$build")/app/ostra-calculator|" "$here/../../app/ostra-calculator.desktop" \
+sed "s|^Exec=.*|Exec=$binary|" "$here/../../app/ostra-calculator.desktop" \
     >"$runtime/share/applications/ostra-calculator.desktop"
 XDG_DATA_DIRS=$runtime/share GDK_BACKEND=x11 gtk-launch ostra-calculator
-window=$(timeout 30 xdotool search --sync --limit 1 --name '^Form1$') ||
+timeout 30 xdotool search --sync --name '^Form1$' >/dev/null ||
     { echo "the launched program showed no window" >&2; exit 1; }
+# Mutter 48 names its frame windows after the window they frame, and they
+# belong to its own frames process: the program is found by its class.
+window=$(xdotool search --classname '^ostra-calculator$' | head -n 1)
 program=$(xprop -id "$window" _NET_WM_PID | sed 's/.* = //')
+[ "$(readlink -f "/proc/$program/exe")" = "$binary" ] ||
+    { echo "the window found is not the launched program's" >&2; exit 1; }
 pids+=("$program")
 id=$(sed -n 's/.*STARTUP: Received startup initiated for \([^ ]*\).*/\1/p' "$runtime/mutter.log")
 [ -n "$id" ] || { echo "mutter saw no launch begin" >&2; exit 1; }
