@@ -170,16 +170,20 @@ private:
         reference.setWindowTitle(caption);
         reference.resize(900, 100);
         reference.show();
-        if (!Framed(reference))
+        if (!Framed(reference) || !WindowManagerCaughtUp(reference))
             return {TitleBar(QImage()), QRect()};
         // Far from the icon and the buttons at the bar's ends. A window manager
-        // may draw the frame a little after it has framed the window.
+        // may draw the frame a little after it has framed the window, and
+        // again once it shows the window active: the ink counts once two
+        // looks a moment apart agree.
         TitleBar bar(QImage{});
         QRect ink;
         (void)QTest::qWaitFor([&] {
+            const QImage before = bar.image;
+            QTest::qWait(100);
             bar = TitleBarOf(reference);
             ink = bar.InkBetween(200, bar.image.width() - 200);
-            return !ink.isEmpty();
+            return !ink.isEmpty() && bar.image == before;
         });
         return {bar, ink};
     }
