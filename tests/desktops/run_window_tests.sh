@@ -34,6 +34,37 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
+# await_start NAME PID LOG COMMAND...: waits up to 10 s for COMMAND to succeed
+# while NAME (process PID) runs; otherwise shows NAME's LOG and stops.
+await_start() {
+    local name=$1 pid=$2 log=$3
+    shift 3
+    for _ in $(seq 100); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$name did not start:" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+# A window manager runs once it names itself on the root window.
+window_manager_runs() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+# Mutter runs once it names its X display, and manages it.
+mutter_runs() {
+    local display
+    display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$runtime/mutter.log")
+    [ -n "$display" ] && [ -S "$runtime/$socket" ] || return 1
+    export DISPLAY=$display WAYLAND_DISPLAY=$socket
+    XAUTHORITY=$(find "$runtime" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
+    export XAUTHORITY
+    window_manager_runs
+}
+
 case $desktop in
 xvfb)
     start_xvfb
@@ -43,21 +74,7 @@ openbox)
     log=$(mktemp)
     openbox --sm-disable >"$log" 2>&1 &
     pids+=($!)
-    # Ready once it names itself on the root window.
-    ready=
-    for _ in $(seq 100); do
-        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            ready=1
-            break
-        fi
-        kill -0 "${pids[-1]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$ready" ]; then
-        echo "openbox did not start:" >&2
-        cat "$log" >&2
-        exit 1
-    fi
+    await_start openbox "${pids[-1]}" "$log" window_manager_runs
     rm -f "$log"
     export OSTRA_WINDOW_MANAGER=openbox
     ;;
@@ -69,16 +86,7 @@ wayland)
     weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 \
         --width=2560 --height=1600 >"$runtime/weston.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do
-        [ -S "$runtime/$socket" ] && break
-        kill -0 "${pids[-1]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ ! -S "$runtime/$socket" ]; then
-        echo "weston did not start:" >&2
-        cat "$runtime/weston.log" >&2
-        exit 1
-    fi
+    await_start weston "${pids[-1]}" "$runtime/weston.log" test -S "$runtime/$socket"
     export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
     # A headless weston has no seat; Qt 6.4's Wayland text input reads the
     # missing seat and crashes at the first key, so the tests type without an
@@ -110,27 +118,7 @@ gnome)
     MUTTER_DEBUG=startup mutter --headless --wayland --virtual-monitor 2560x1600 \
         --wayland-display "$socket" >"$runtime/mutter.log" 2>&1 &
     late_pids+=($!)
-    # Ready once it names its X display, and manages it.
-    ready=
-    for _ in $(seq 100); do
-        display=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$runtime/mutter.log")
-        if [ -n "$display" ] && [ -S "$runtime/$socket" ]; then
-            export DISPLAY=$display WAYLAND_DISPLAY=$socket
-            XAUTHORITY=$(find "$runtime" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)
-            export XAUTHORITY
-            if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-                ready=1
-                break
-            fi
-        fi
-        kill -0 "${late_pids[-1]}" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$ready" ]; then
-        echo "mutter did not start:" >&2
-        cat "$runtime/mutter.log" >&2
-        exit 1
-    fi
+    await_start mutter "${late_pids[-1]}" "$runtime/mutter.log" mutter_runs
     # As a GNOME session on Wayland has it: the program chooses its platform.
     export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME OSTRA_WINDOW_MANAGER=mutter
     export OSTRA_DOUBLE_CLICK=$here/mutter_double_click.py
