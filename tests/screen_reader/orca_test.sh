@@ -95,12 +95,16 @@ export DBUS_SESSION_BUS_ADDRESS=$address
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 started at-spi $!
 
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 started openbox $!
+# Ready once it names itself on the root window; without it no focus events flow.
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
     sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "openbox did not start:" >&2; cat "$runtime/openbox.log" >&2; exit 1; }
 
 # Speech through espeak-ng into ALSA's null device; Orca finds the server on
 # its socket in the runtime folder.
@@ -111,8 +115,11 @@ speech-dispatcher --run-single --timeout 0 --config-dir "$runtime/speech" --log-
 started speech-dispatcher $!
 for _ in $(seq 300); do
     grep -q 'waiting for clients' "$speech_log" 2>/dev/null && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
     sleep 0.1
 done
+grep -q 'waiting for clients' "$speech_log" 2>/dev/null ||
+    { echo "speech-dispatcher did not start:" >&2; cat "$speech_log" >&2 || true; exit 1; }
 
 # spoken: how many pieces of speech have gone to the sound device so far.
 spoken() {
