@@ -1,4 +1,4 @@
-// Shows Qt 6.4.2's Wayland frame-callback race (window/last_frame.h) on demand:
+// Shows Qt 6.4.2's Wayland frame-callback race (platform/last_frame.h) on demand:
 // opens WINDOWS small windows one after another, each drawing frame after
 // frame, and deletes each one a few milliseconds after it first shows, while
 // the compositor may be answering its last frame. With --guard each window

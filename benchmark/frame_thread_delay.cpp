@@ -2,7 +2,7 @@
 // object that a thread other than the main one destroys by a millisecond
 // before destroying it. The only such objects are the frames that Qt's frame
 // thread answers, so their answer takes long enough for the race of Qt 6.4.2
-// (window/last_frame.h) to show in a few seconds, as it does now and then on a
+// (platform/last_frame.h) to show in a few seconds, as it does now and then on a
 // busy desktop where the frame thread is held up there by the scheduler.
 
 #include <dlfcn.h>

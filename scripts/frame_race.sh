@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Frame race probe: runs COPIES copies (default 96) of benchmark/frame_race_probe
 # on a private headless weston, 8 at a time, without the wait for a window's
-# last frame (window/last_frame.h) and with it, and prints how many copies of
+# last frame (platform/last_frame.h) and with it, and prints how many copies of
 # each the race killed. Then again with Qt's frame thread held up a millisecond
 # in every answer (benchmark/frame_thread_delay.cpp), as a busy machine holds it
 # up now and then: there the race shows in every copy that does not wait.

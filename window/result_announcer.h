@@ -1,5 +1,7 @@
 #pragma once
 
+#include "spoken_notice.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -30,8 +32,7 @@ public:
 private:
     void Tell();
 
-    QWidget *display_;
-    QWidget *notice_ = nullptr; // where the text is told, before Qt 6.8
+    SpokenNotice notice_;
     QString written_;
     bool pending_ = false;
     QTimer timer_;

@@ -10,6 +10,8 @@
 // message boxes on it and ends the launch's busy cursor when it shows. There the
 // calculator asks Qt for X11 first, and for Wayland where no X server answers.
 // The user's own QT_QPA_PLATFORM, or a -platform on the command line, wins.
+// For GNOME on Wayland with Qt 6.4 and 6.8; it can go once Qt's own title bar
+// keeps a fixed window fixed under mutter and ends the launch itself.
 
 // The platform list to ask Qt for, given the environment's variables and the
 // command line (the program's name first); empty where Qt's own choice stands.
