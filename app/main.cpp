@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "gtk_gl.h"
 #include "main_window.h"
 #include "platform_choice.h"
 
@@ -12,12 +13,7 @@ int main(int argc, char **argv)
         return *status;
 
     ChoosePlatform(argc, argv); // X11 first on GNOME under Wayland
-    // On a GTK desktop Qt's platform theme starts GTK, which probes the
-    // display's OpenGL visuals (loading the GL driver) unless an earlier GTK
-    // program has left them cached on the display. Nothing of the calculator is
-    // drawn by GTK, so GTK's OpenGL is off unless the user has set GDK_GL.
-    if (!qEnvironmentVariableIsSet("GDK_GL"))
-        qputenv("GDK_GL", "disable");
+    TurnOffGtkGl();             // nothing here is drawn by GTK
 
     QApplication application(argc, argv);
     // Lets the desktop match the window to its installed entry and icon.
