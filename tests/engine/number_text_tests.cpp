@@ -127,6 +127,22 @@ TEST(TextToNumber, TinyNegativeGivesNegativeZero)
     EXPECT_FALSE(std::signbit(TextToNumber("1e-999")));
 }
 
+// Hundreds of zeros after the point and no exponent: too small for a double, so
+// 0, never "Overflow".
+TEST(TextToNumber, LongFractionBelowTheDoubleRangeIsZero)
+{
+    const std::string zeros(400, '0');
+    for (const std::string &text : {"0." + zeros + "1", "." + zeros + "7", "000." + zeros + "123",
+             "0." + zeros + "1e-5", "0." + zeros + "5e+50", "-0." + zeros + "1"}) {
+        SCOPED_TRACE(text);
+        double value = 1;
+        EXPECT_NO_THROW(value = TextToNumber(text));
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(std::signbit(value), text[0] == '-');
+    }
+    EXPECT_EQ(TextToNumber("0." + zeros + "1e400"), 1e-1);
+}
+
 TEST(TextToNumber, BeyondTheDoubleRangeIsAnError)
 {
     for (const char *text : {"1e309", "-1e309", "1.79769313486232E+308", "1e99999999999999999999",

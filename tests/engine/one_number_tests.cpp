@@ -16,8 +16,6 @@ double FromBits(std::uint64_t bits)
     return std::bit_cast<double>(bits);
 }
 
-const double kDegree = FromBits(0x3F91DF46A2529D3A);
-
 // Each case starts with the argument on show in X (so the Enter step
 // duplicates it), 5 in Y, and the given shift. Results of the numeric routines
 // are written as bit patterns (hexadecimal literals), not as calls of the
@@ -93,10 +91,10 @@ TEST_F(OneNumber, ResultsAndTraps)
     }
 }
 
-TEST_F(OneNumber, ConstantsAreTheLiteralsNotTheMathematicalValues)
+// The degree factor's literal shows in the results of SIN, COS and TAN above,
+// and in the special angles below.
+TEST_F(OneNumber, ePowerOfOneIsTheKeysLiteralNotE)
 {
-    EXPECT_EQ(kDegree, 0.0174532925199433);
-    EXPECT_NE(kDegree, std::acos(-1.0) / 180);
     Press("1 eX");
     EXPECT_EQ(calc.X, 2.718281828459);
     Press("F eX");
