@@ -2,9 +2,10 @@
 # Runs the built calculator with command lines that must end it at once: --help
 # and --version answer on stdout with status 0, and a wrong argument gets one
 # line on stderr and status 2; all with no display, so that any of them that
-# tried to open the window would fail. Qt's -platform reaches Qt. With
-# --display, also shows the window through Qt's -display on the X server in
-# $DISPLAY, with DISPLAY itself unset.
+# tried to open the window would fail. Each of Qt's options, with one dash or
+# two, is taken beside --version. With --display, also shows the window through
+# Qt's -platform and -display on the X server in $DISPLAY, with DISPLAY itself
+# unset and QT_QPA_PLATFORM naming another platform.
 #
 # Usage: command_line_test.sh PATH_TO_CALCULATOR VERSION [--display]
 set -uo pipefail
@@ -69,19 +70,52 @@ done <<'CASES'
 -platform|Missing value after '-platform'.
 CASES
 
-# A platform that does not exist: Qt itself refuses it, so the option reached Qt.
-run -platform no-such-platform
-[ $status -ne 0 ] || fail "-platform no-such-platform started"
-grep -q 'no-such-platform' "$err" || fail "Qt did not get -platform: $(cat "$err")"
+# Qt's options, with a value where they take one: the program takes each, so
+# that Qt reads it; --version ends the program before Qt starts.
+while read -r option value; do
+    for dashes in - --; do
+        arguments=(--version "$dashes$option")
+        [ -z "$value" ] || arguments+=("$value")
+        run "${arguments[@]}"
+        if [ $status -ne 0 ] || [ "$(cat "$out")" != "ostra-calculator $version" ]; then
+            fail "${arguments[*]}: status $status, $(cat "$err")"
+        fi
+    done
+done <<'QT_OPTIONS'
+platform xcb
+display :0
+style Fusion
+stylesheet calculator.qss
+reverse
+platformtheme gtk3
+qwindowgeometry +100+50
+qwindowtitle Calculator
+qwindowicon calculator.png
+geometry 674x440
+title Calculator
+icon calculator.png
+platformpluginpath /usr/lib
+plugin evdevmouse
+session 1234
+name calculator
+visual 0x21
+qmljsdebugger port:3768
+widgetcount
+testability
+nograb
+dograb
+sync
+QT_OPTIONS
 
 if [ "$on_display" = --display ]; then
     [ -n "${DISPLAY:-}" ] || { fail "DISPLAY is not set"; exit 1; }
     command -v xdotool >/dev/null || { fail "xdotool is not installed"; exit 1; }
     x_display=$DISPLAY
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$binary" -platform xcb \
+    # Where Qt missed -platform it would run offscreen, showing nothing.
+    env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen "$binary" -platform xcb \
         -display "$x_display" >"$out" 2>"$err" &
     app_pid=$!
     DISPLAY=$x_display timeout 10 xdotool search --sync --onlyvisible --pid "$app_pid" >/dev/null ||
-        fail "no window on $x_display through -display: $(cat "$err")"
+        fail "no window on $x_display through -platform and -display: $(cat "$err")"
 fi
 exit $failed
