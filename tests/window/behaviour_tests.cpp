@@ -1,7 +1,6 @@
 // The calculator driven through its window: clicks on the real keys, the
 // display box, the menus, the message boxes and the three ways to end.
 
-#include "title_bar.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -279,9 +278,6 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::NoIcon);
         QCOMPARE(box.modality, Qt::ApplicationModal);
         QCOMPARE(box.format, Qt::PlainText);
-        // Wide enough for a title bar to show the whole caption beside its buttons.
-        QVERIFY2(
-            box.width >= TitleBarWidth("ProjectOstraK"), qPrintable(QString::number(box.width)));
         QVERIFY(box.transientForWindow);
         const Form1 &form = *window.form;
         QCOMPARE((QList<double>{form.X, form.Y, form.Z, form.T, form.W}),

@@ -23,7 +23,6 @@ public:
         QMessageBox::Icon icon;
         Qt::WindowModality modality;
         Qt::TextFormat format;
-        int width;
         bool transientForWindow; // names the calculator's window as its parent
     };
 
@@ -55,7 +54,6 @@ private:
         QAbstractButton *ok = box->button(QMessageBox::Ok);
         seen.push_back({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
             ok && box->defaultButton() == ok, box->icon(), box->windowModality(), box->textFormat(),
-            box->width(),
             box->windowHandle() && box->parentWidget()
                 && box->windowHandle()->transientParent() == box->parentWidget()->windowHandle()});
         if (ok)

@@ -59,6 +59,7 @@ inline bool HasClipboard()
 struct Window {
     std::unique_ptr<Form1> form;
     std::unique_ptr<MessageBoxes> boxes;
+    mutable std::unique_ptr<QPushButton> missingKey; // stands in for a key the face lacks
 
     void Open()
     {
@@ -82,14 +83,18 @@ struct Window {
             unexpected.isEmpty(), qPrintable("unexpected message boxes: " + unexpected.join(", ")));
     }
 
-    // The key with this caption; the eight blank keys are found by control name.
+    // The key with this caption. A caption the face lacks fails the test that
+    // asked for it, which goes on with a key of no window; the suite's other
+    // tests still run.
     QPushButton *Key(const QString &caption) const
     {
         for (QPushButton *button : form->findChildren<QPushButton *>())
             if (button->text() == caption && button->parent() != nullptr
                 && !qobject_cast<QMessageBox *>(button->window()))
                 return button;
-        qFatal("no key %s", qPrintable(caption));
+        QTest::qFail(qPrintable("no key " + caption), __FILE__, __LINE__);
+        missingKey = std::make_unique<QPushButton>(caption);
+        return missingKey.get();
     }
 
     QTextEdit *Result() const { return form->findChild<QTextEdit *>("Result"); }
