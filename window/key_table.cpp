@@ -3,7 +3,9 @@
 #include "key_handlers.h"
 #include "main_window.h"
 
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 // The 39 keys, row by row as they stand on the face. The engine's keys find
 // their handlers by caption in the engine's own table.
@@ -41,8 +43,7 @@ constexpr std::array<KeySpec, 39> kKeys = {{
     {"3", "3", "Commandb3", 3, 9, 2},
     {"-", "Minus", "Commandbminus", 3, 10, 11},
 
-    {"OFF", "Off", "CommandbOn", 4, 1, 16, "To Switch off Calculator (Quit Program)", kDarkFace, 1,
-        false, &Form1::CommandbOn_Click},
+    {"OFF", "Off", "CommandbOn", 4, 1, 16, "To Switch off Calculator (Quit Program)"},
     {"F", "Shift", "Commandbf", 4, 2, 28, nullptr, kOrangeFace},
     {" ", "blank", "Command9", 4, 3, 39},
     {" ", "blank", "Command8", 4, 4, 38},
@@ -53,54 +54,84 @@ constexpr std::array<KeySpec, 39> kKeys = {{
     {"+", "Plus", "Commandbplus", 4, 10, 12},
 }};
 
+constexpr std::array<WindowKey, 1> kWindowKeys = {{
+    {"OFF", &Form1::CommandbOn_Click},
+}};
+
+// The checks compare captions alone: under its sanitizers GCC takes no
+// handler's address for a constant, and a caption is all a mistake changes.
 namespace {
 
-constexpr bool IsBlank(const KeySpec &key)
+// How many handlers the key with this caption runs, of the engine's and the
+// window's own.
+constexpr int HandlersOf(std::string_view caption)
 {
-    return std::string_view(key.caption) == " ";
+    int handlers = 0;
+    for (const ostra::EngineKey &key : ostra::kEngineKeys)
+        handlers += key.caption == caption ? 1 : 0;
+    for (const WindowKey &key : kWindowKeys)
+        handlers += key.caption == caption ? 1 : 0;
+    return handlers;
 }
 
-// Whether the engine's table has this caption.
-constexpr bool IsEngineKey(std::string_view caption)
+constexpr bool IsOnTheFace(std::string_view caption)
 {
-    for (const ostra::EngineKey &engineKey : ostra::kEngineKeys)
-        if (engineKey.caption == caption)
+    for (const KeySpec &key : kKeys)
+        if (key.caption == caption)
             return true;
     return false;
 }
 
-// Each key with a caption runs exactly one handler, the engine's for its
-// caption or the window's own, and a blank key runs none.
-constexpr bool EveryKeyHasItsHandler()
+// A caption as a template argument, so that the compiler's message for a
+// failed check names the key: "caption = Caption<5>{"X<>Y"}".
+template <std::size_t N> struct Caption {
+    char text[N]{};
+    constexpr explicit Caption(std::string_view caption) { caption.copy(text, N - 1); }
+};
+
+template <Caption caption, bool runsOne> constexpr bool KeyRunsItsHandler()
 {
-    for (const KeySpec &key : kKeys) {
-        const bool engine = IsEngineKey(key.caption);
-        const bool window = key.windowHandler != nullptr;
-        if (IsBlank(key) ? engine || window : engine == window)
-            return false;
-    }
+    static_assert(runsOne, "the key with this caption runs no handler, or two");
     return true;
 }
 
-// Each key of the engine's table stands on the face.
-constexpr bool EveryEngineKeyIsOnTheFace()
+template <Caption caption, bool onTheFace> constexpr bool HandlerHasItsKey()
 {
-    for (const ostra::EngineKey &engineKey : ostra::kEngineKeys) {
-        bool found = false;
-        for (const KeySpec &key : kKeys)
-            found = found || engineKey.caption == key.caption;
-        if (!found)
-            return false;
-    }
+    static_assert(onTheFace, "the handler for this caption has no key on the face");
     return true;
+}
+
+// A key with a caption runs exactly one handler, and a blank key none.
+template <std::size_t I> constexpr bool KeyChecked()
+{
+    constexpr std::string_view caption = kKeys[I].caption;
+    constexpr bool runsOne = HandlersOf(caption) == (caption == " " ? 0 : 1);
+    return KeyRunsItsHandler<Caption<caption.size() + 1>(caption), runsOne>();
+}
+
+template <const auto &table, std::size_t I> constexpr bool HandlerChecked()
+{
+    constexpr std::string_view caption = table[I].caption;
+    return HandlerHasItsKey<Caption<caption.size() + 1>(caption), IsOnTheFace(caption)>();
+}
+
+template <std::size_t... I> constexpr bool EveryKeyRunsItsHandler(std::index_sequence<I...>)
+{
+    return (KeyChecked<I>() && ...);
+}
+
+// Each handler of the table has its key on the face.
+template <const auto &table, std::size_t... I>
+constexpr bool EveryHandlerHasItsKey(std::index_sequence<I...>)
+{
+    return (HandlerChecked<table, I>() && ...);
 }
 
 } // namespace
 
-// A caption mistyped here or in engine/key_handlers.h does not build. Under its
-// sanitizers GCC takes no handler's address for a constant, so the sanitizer
-// build leaves the check to the others, which all make it.
-#ifndef OSTRA_SANITIZED
-static_assert(EveryKeyHasItsHandler(), "a key's caption finds no handler, or two");
-#endif
-static_assert(EveryEngineKeyIsOnTheFace(), "a key of the engine's table is not on the face");
+// A caption mistyped here or in engine/key_handlers.h does not build, and the
+// compiler names it.
+static_assert(EveryKeyRunsItsHandler(std::make_index_sequence<kKeys.size()>()));
+using ostra::kEngineKeys;
+static_assert(EveryHandlerHasItsKey<kEngineKeys>(std::make_index_sequence<kEngineKeys.size()>()));
+static_assert(EveryHandlerHasItsKey<kWindowKeys>(std::make_index_sequence<kWindowKeys.size()>()));

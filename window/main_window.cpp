@@ -112,8 +112,9 @@ void Form1::CreateKeys(QWidget *client)
                 (this->*handler)();
                 announcer_->KeyHandled();
             });
-        else if (key.windowHandler)
-            connect(button, &QPushButton::clicked, this, key.windowHandler);
+        for (const WindowKey &own : kWindowKeys)
+            if (own.caption == key.caption)
+                connect(button, &QPushButton::clicked, this, own.handler);
         tabOrder[key.tabIndex] = button;
     }
     QWidget *previous = nullptr;
