@@ -24,6 +24,8 @@ entry=$prefix/share/applications/ostra-calculator.desktop
 [ -f "$entry" ] || fail "no desktop entry in share/applications"
 
 # Not even a hint: an entry without a main category shows only in a catch-all menu.
+command -v desktop-file-validate >/dev/null ||
+    fail "desktop-file-validate is not installed (Debian's desktop-file-utils)"
 report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects the entry: $report"
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 value() { sed -n "s/^$1=//p" "$entry"; }
