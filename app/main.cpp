@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "gtk_gl.h"
+#include "launch_end.h"
 #include "main_window.h"
 #include "platform_choice.h"
 
@@ -14,11 +15,14 @@ int main(int argc, char **argv)
 
     ChoosePlatform(argc, argv); // X11 first on GNOME under Wayland
     TurnOffGtkGl();             // nothing here is drawn by GTK
+    const QByteArray launchToken = LaunchToken();
 
     QApplication application(argc, argv);
     // Lets the desktop match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName("ostra-calculator");
     Form1 form;
     form.show();
+    // As Qt ends an X11 launch: when the window maps.
+    EndLaunchOnWayland(launchToken);
     return QApplication::exec();
 }
