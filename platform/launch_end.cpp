@@ -39,8 +39,7 @@ class Message {
 public:
     Message(uint32_t object, uint16_t opcode)
         : words_{object, opcode}
-    {
-    }
+    { }
     Message &Word(uint32_t word)
     {
         words_.push_back(word);
@@ -111,8 +110,8 @@ QByteArray StringAt(const std::vector<uint32_t> &words, size_t first)
     const size_t length = words[first] - 1;
     if ((length + 4) / 4 > words.size() - first - 1)
         return {};
-    return QByteArray(reinterpret_cast<const char *>(&words[first + 1]),
-        static_cast<qsizetype>(length));
+    return QByteArray(
+        reinterpret_cast<const char *>(&words[first + 1]), static_cast<qsizetype>(length));
 }
 
 // Reads events until the callback CALLBACK is done; keeps the name of the
@@ -187,9 +186,8 @@ bool HandTokenToCompositor(const QString &socketPath, const QByteArray &token)
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return false;
-    const bool handed = ::connect(socket, reinterpret_cast<const sockaddr *>(&address),
-                            sizeof address)
-            == 0
+    const bool handed
+        = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
         && HandOver(socket, token);
     close(socket);
     return handed;

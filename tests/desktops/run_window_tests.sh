@@ -141,22 +141,41 @@ gsettings set org.gnome.desktop.wm.preferences button-layout "$layout"
     { echo "the button layout did not reach GNOME's settings" >&2; exit 1; }
 ctest --test-dir "$build" -R '^window_manager$' --output-on-failure "$@"
 
-echo "== a launch from the desktop ends when the window shows"
-# gnome-shell starts a program with a start-up sequence over X11 where
-# Xwayland runs; GTK's launcher on X11 does the same through the desktop entry.
 binary=$(realpath "$build")/app/ostra-calculator
 mkdir -p "$runtime/share/applications"
 sed "s|^Exec=.*|Exec=$binary|" "$here/../../app/ostra-calculator.desktop" \
     >"$runtime/share/applications/ostra-calculator.desktop"
+
+# launched_program: waits for the launched program's window and prints the
+# program's pid, once it is known to be the built program.
+launched_program() {
+    timeout 30 xdotool search --sync --name '^Form1$' >/dev/null ||
+        { echo "the launched program showed no window" >&2; exit 1; }
+    # Mutter 48 names its frame windows after the window they frame, and they
+    # belong to its own frames process: the program is found by its class.
+    local window program
+    window=$(xdotool search --classname '^ostra-calculator$' | head -n 1)
+    program=$(xprop -id "$window" _NET_WM_PID | sed 's/.* = //')
+    [ "$(readlink -f "/proc/$program/exe")" = "$binary" ] ||
+        { echo "the window found is not the launched program's" >&2; exit 1; }
+    echo "$program"
+}
+
+# end_program PID: ends the program before mutter, so that it does not
+# outlive its X server.
+end_program() {
+    kill "$1"
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+}
+
+echo "== a launch from the desktop ends when the window shows"
+# gnome-shell starts a program with a start-up sequence over X11 where
+# Xwayland runs; GTK's launcher on X11 does the same through the desktop entry.
 XDG_DATA_DIRS=$runtime/share GDK_BACKEND=x11 gtk-launch ostra-calculator
-timeout 30 xdotool search --sync --name '^Form1$' >/dev/null ||
-    { echo "the launched program showed no window" >&2; exit 1; }
-# Mutter 48 names its frame windows after the window they frame, and they
-# belong to its own frames process: the program is found by its class.
-window=$(xdotool search --classname '^ostra-calculator$' | head -n 1)
-program=$(xprop -id "$window" _NET_WM_PID | sed 's/.* = //')
-[ "$(readlink -f "/proc/$program/exe")" = "$binary" ] ||
-    { echo "the window found is not the launched program's" >&2; exit 1; }
+program=$(launched_program)
 pids+=("$program")
 id=$(sed -n 's/.*STARTUP: Received startup initiated for \([^ ]*\).*/\1/p' "$runtime/mutter.log")
 [ -n "$id" ] || { echo "mutter saw no launch begin" >&2; exit 1; }
@@ -167,9 +186,35 @@ done
 grep -F "STARTUP: Received startup" "$runtime/mutter.log" | sed 's/.*STARTUP: //'
 grep -qF "Received startup completed for $id" "$runtime/mutter.log" ||
     { echo "the launch's start-up sequence did not end when the window showed" >&2; exit 1; }
-# Ended before mutter, so that it does not outlive its X server.
-kill "$program"
-for _ in $(seq 50); do
-    kill -0 "$program" 2>/dev/null || break
+end_program "$program"
+
+echo "== a launch from a GTK launcher on Wayland ends when the window shows"
+# GTK's launchers on Wayland (gtk-launch, a software centre's "Open") hand the
+# program an activation token; mutter shows the busy pointer until it hears
+# the token back, and logs the sequence's age each second until then. The
+# sequence must end within a second of the window, not time out after 15 s.
+seen=$(wc -l <"$runtime/mutter.log")
+XDG_DATA_DIRS=$runtime/share gtk-launch ostra-calculator
+program=$(launched_program)
+pids+=("$program")
+token=$(tr '\0' '\n' <"/proc/$program/environ" | sed -n 's/^XDG_ACTIVATION_TOKEN=//p; s/^DESKTOP_STARTUP_ID=//p' |
+    head -n 1)
+[ -n "$token" ] || { echo "the launcher handed the program no activation token" >&2; exit 1; }
+# The busy pointer ends with the sequence, or with its time-out.
+pointer_settled() {
+    tail -n +"$((seen + 1))" "$runtime/mutter.log" | grep -F 'STARTUP: Setting' | tail -n 1 |
+        grep -qF 'default cursor'
+}
+for _ in $(seq 200); do
+    pointer_settled && break
     sleep 0.1
 done
+longest=$(tail -n +"$((seen + 1))" "$runtime/mutter.log" |
+    sed -n "s/.*STARTUP: Sequence used \([0-9]*\) ms vs.*: $token\$/\1/p" | sort -n | tail -n 1)
+echo "the sequence $token lived ${longest:-less than 1000} ms"
+pointer_settled || { echo "the busy pointer never ended" >&2; exit 1; }
+if grep -qF "Timed out sequence $token" "$runtime/mutter.log" || [ "${longest:-0}" -ge 2000 ]; then
+    echo "the launch's start-up sequence did not end when the window showed" >&2
+    exit 1
+fi
+end_program "$program"
