@@ -77,6 +77,8 @@ for _ in $(seq 100); do
     kill -0 "${pids[-1]}" 2>/dev/null || break
     sleep 0.1
 done
-app_id=$(sed -n 's/.*xdg_toplevel@[0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$err" | head -n 1)
+# libwayland writes an object as xdg_toplevel@23 before 1.23 (Debian 12) and as
+# xdg_toplevel#23 from it on (Debian 13).
+app_id=$(sed -n 's/.*xdg_toplevel[@#][0-9]*\.set_app_id("\([^"]*\)").*/\1/p' "$err" | head -n 1)
 [ "$app_id" = ostra-calculator ] || fail "on Wayland the app id is '$app_id', not ostra-calculator"
 exit $failed
