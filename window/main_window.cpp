@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "calculator_message_box.h"
+#include "dark_style.h"
 #include "display_layout.h"
 #include "key_button.h"
 #include "key_handlers.h"
@@ -49,6 +50,9 @@ Form1::Form1(QWidget *parent)
     , CalculatorState(
           static_cast<ostra::DisplayBox &>(*this), static_cast<ostra::MessageBox &>(*this))
 {
+    // The menu bar, menus and boxes follow the desktop's dark switch; the face
+    // keeps its own colours.
+    FollowDarkSwitch();
     setWindowTitle("Form1");
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 

@@ -1,10 +1,16 @@
 // The face under a desktop's theme: a dark palette, set before the window is
-// made or while it runs, and large desktop fonts. Read from the painted pixels.
+// made or while it runs, the desktop's dark switch, and large desktop fonts.
+// Read from the painted pixels.
 
+#include "calculator_message_box.h"
+#include "dark_style.h"
 #include "painted_pixels.h"
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
 #include <QTest>
@@ -53,7 +59,7 @@ private:
 
     void ExpectReadableUnderDarkTheme()
     {
-        const QColor text = DarkPalette().color(QPalette::ButtonText);
+        const QColor text = QApplication::palette().color(QPalette::ButtonText);
         const QColor display = DisplayInk();
         const QColor shift = CaptionColour("F");
         const QColor digit = CaptionColour("7");
@@ -62,6 +68,21 @@ private:
         // A dark key keeps the theme's own light caption.
         QCOMPARE(digit, text);
         QVERIFY(Contrast(digit, QColor(64, 64, 64)) >= 4.5);
+    }
+
+    // The lightness of the colour that most of a widget's pixels have: its back.
+    static int BackLightness(QWidget *widget)
+    {
+        const QImage shown = widget->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                ++counts[shown.pixel(x, y)];
+        QRgb back = 0;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+            if (count.value() > counts.value(back))
+                back = count.key();
+        return QColor(back).lightness();
     }
 
     // The ink of a caption drawn in this font centred on a white key.
@@ -154,6 +175,40 @@ private slots:
         // Back in the default theme the window looks as it did.
         QApplication::setPalette(defaultPalette);
         QTRY_COMPARE(window.form->grab().toImage(), before);
+    }
+
+    // The desktop's dark switch as Qt 6.8 reports it: the menu bar, its menus
+    // and the message box turn dark, the face reads as under a dark theme, and
+    // the switch back gives the window back as it was.
+    void darkSwitchReachesMenusAndBoxes()
+    {
+        window.Open();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+        QSKIP("Qt before 6.8 reports no dark switch");
+#else
+        const QImage before = window.form->grab().toImage();
+        auto *picture = window.form->findChild<QLabel *>("Image1");
+        const QImage face = picture->grab().toImage();
+        QMenuBar *bar = window.form->menuBar();
+        QVERIFY(BackLightness(bar) > 127);
+
+        ApplyColorScheme(Qt::ColorScheme::Dark);
+        QTRY_VERIFY2(BackLightness(bar) < 80, qPrintable(QString::number(BackLightness(bar))));
+        for (QMenu *menu : bar->findChildren<QMenu *>()) {
+            menu->popup(window.form->mapToGlobal(QPoint()));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            QVERIFY2(BackLightness(menu) < 80, qPrintable(menu->title()));
+            menu->close();
+        }
+        CalculatorMessageBox box(Form1::kTitle, window.form.get());
+        box.setText("Error");
+        QVERIFY(BackLightness(&box) < 80);
+        ExpectReadableUnderDarkTheme();
+        QCOMPARE(picture->grab().toImage(), face);
+
+        ApplyColorScheme(Qt::ColorScheme::Light);
+        QTRY_COMPARE(window.form->grab().toImage(), before);
+#endif
     }
 
     void defaultThemeKeepsItsColours()
