@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The test command. Installs what the tests need, builds the calculator twice
-# (optimised, and under AddressSanitizer and UndefinedBehaviorSanitizer), both
-# with warnings as errors, runs every test of both builds on a private X server,
-# runs the window tests again under openbox, on a headless weston (Wayland) and
-# on GNOME's mutter (Wayland, the program on Xwayland as it chooses there),
-# keys a calculation with the Orca screen reader listening, builds and checks
-# the Debian package and fuzzes the engine for a minute; first of all it checks
-# the sources with shellcheck and clang-format. Ends on one line that says which
-# stages passed. JOBS sets the number of parallel jobs (default: every core).
+# The test command: installs what the tests need (only what is missing), builds
+# the calculator and runs every stage of its tests, each whether or not the one
+# before it passed, then ends on the verdict, one line that says which stages
+# passed, and after it each failing test with its first failed check. The
+# stages, what each needs and how to run one alone: docs/building-and-testing.md.
+# The stages run with a home, config folder, runtime folder and session bus of
+# their own, so the developer's settings, desktop and screen reader stay as they
+# were. JOBS sets the number of parallel jobs (default: every core).
 set -uo pipefail
 cd "$(dirname "$0")/.." || { echo "test: cannot enter the project's folder" >&2; exit 1; }
 source scripts/packages.sh
@@ -18,7 +17,7 @@ install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool 
     desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland \
     shellcheck clang-format dbus-daemon at-spi2-core orca speech-dispatcher \
     speech-dispatcher-espeak-ng espeak-ng mutter xwayland dconf-service libglib2.0-bin \
-    libgtk-3-bin python3-gi gir1.2-glib-2.0 ||
+    libgtk-3-bin python3-gi gir1.2-glib-2.0 procps ||
     { echo "test: the packages the tests need could not be installed" >&2; exit 1; }
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.
@@ -34,14 +33,47 @@ fi
 # Elsewhere the locale test skips where the locale is missing; here it must run.
 export OSTRA_REQUIRE_GERMAN_LOCALE=1
 
+# What the stages write goes to a folder of their own, never to the developer's
+# home or settings; what they start is ended by its pid.
+scratch=$(mktemp -d)
+chmod 700 "$scratch"
+mkdir -p "$scratch/home" "$scratch/run" "$scratch/logs"
+chmod 700 "$scratch/run"
+xvfb_pid=
+bus_pid=
+# shellcheck disable=SC2317 # run by the EXIT trap
+cleanup() {
+    local pid
+    for pid in $bus_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/home/.config \
+    XDG_CACHE_HOME=$scratch/home/.cache XDG_DATA_HOME=$scratch/home/.local/share \
+    XDG_STATE_HOME=$scratch/home/.local/state
+unset DCONF_PROFILE GSETTINGS_BACKEND AT_SPI_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY \
+    XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP
+
 # One X server for the window tests, on a display number it picks itself, large
-# enough for the window at twice its size.
-exec 3< <(Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
+# enough for the window at twice its size. -noreset: by default an X server
+# resets when its last client leaves, dropping any client still connecting.
+exec 3< <(exec Xvfb -displayfd 1 -noreset -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null' EXIT
-read -r -t 30 -u 3 display || { echo "Xvfb did not start" >&2; exit 1; }
+read -r -t 60 -u 3 display || { echo "test: not run: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+# A session bus of the stages' own, so that no test reaches the developer's
+# (and their screen reader), and none starts one that outlives the run.
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+    { echo "test: not run: the session bus did not start" >&2; exit 1; }
+bus_pid=$(sed -n 2p <<<"$bus")
+DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+export DBUS_SESSION_BUS_ADDRESS
 
 # Configures, builds and tests one preset; the configure step speaks only of trouble.
 # shellcheck disable=SC2317 # called through stage
@@ -65,16 +97,25 @@ check_style() {
 }
 
 verdict=()
+failed_stages=()
 status=0
-# stage NAME COMMAND...: runs one stage and records whether it passed.
+# stage NAME COMMAND...: runs one stage, its output shown and kept, and records
+# whether it passed. A stage that could not run its tool says "not run: WHY".
 stage() {
-    local name=$1
+    local name=$1 log
     shift
+    log=$scratch/logs/${#verdict[@]}.log
     echo "== $name"
-    if "$@"; then
+    "$@" 2>&1 | tee "$log"
+    if [ "${PIPESTATUS[0]}" -eq 0 ]; then
         verdict+=("$name passed")
+    elif grep -q 'not run: ' "$log"; then
+        verdict+=("$name FAILED (not run)")
+        failed_stages+=("$name|$log")
+        status=1
     else
         verdict+=("$name FAILED")
+        failed_stages+=("$name|$log")
         status=1
     fi
 }
@@ -86,9 +127,14 @@ stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/re
 stage "wayland window tests" tests/desktops/run_window_tests.sh wayland build/release
 stage "gnome window tests" tests/desktops/run_window_tests.sh gnome build/release
 stage "screen reader" tests/screen_reader/orca_test.sh build/release
-stage "package" tests/package/package_test.sh
+stage "packaging" tests/package/package_test.sh
 stage "fuzzing" scripts/fuzz.sh 60
 
 printf -v line '%s, ' "${verdict[@]}"
 echo "== verdict: ${line%, }"
+# The last screen tells what failed: each failing stage's tests and checks.
+for entry in "${failed_stages[@]}"; do
+    echo "${entry%%|*}:"
+    awk -f scripts/test_failures.awk "${entry#*|}"
+done
 exit $status

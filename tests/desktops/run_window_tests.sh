@@ -2,7 +2,11 @@
 # Runs the window tests of a build on one desktop: a bare X server (xvfb), the
 # same under the openbox window manager (openbox), a headless weston
 # compositor (wayland), or GNOME's compositor mutter, headless on Wayland with
-# Xwayland (gnome). Starts what the desktop needs and ends it again.
+# Xwayland (gnome). Starts what the desktop needs and ends it again. Each
+# desktop gets a home, config folder and runtime folder of its own, so that
+# nothing it or a test sets reaches the developer's settings (their dconf
+# database above all). A desktop that does not start is reported on a line
+# "not run: ...".
 # Usage: tests/desktops/run_window_tests.sh xvfb|openbox|wayland|gnome BUILD_DIR [CTEST_ARGS...]
 set -euo pipefail
 # Says which step stopped the script; set -e alone stops it without a word.
@@ -14,37 +18,63 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 pids=()
 late_pids=() # the session bus and mutter of the gnome desktop
-runtime=
+# end PID...: ends each process and waits up to 10 s for it to be gone.
+end() {
+    local pid
+    for pid in "$@"; do
+        kill "$pid" 2>/dev/null || continue
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+}
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    end "${pids[@]}"
     # Ended in the reverse order of their start, so that mutter
     # outlives its clients and its session bus outlives it.
-    for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do kill "${late_pids[i]}" 2>/dev/null || true; done
-    [ -z "$runtime" ] || rm -rf "$runtime"
+    for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do end "${late_pids[i]}"; done
+    rm -rf "$runtime"
 }
 trap cleanup EXIT
 
+# The desktop's own runtime folder, home and config folder. dconf, which
+# mutter and gsettings write through, keeps its database in the config folder
+# of the session bus that starts it, so they are set before any bus starts.
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+mkdir "$runtime/home"
+export XDG_RUNTIME_DIR=$runtime HOME=$runtime/home XDG_CONFIG_HOME=$runtime/home/.config \
+    XDG_CACHE_HOME=$runtime/home/.cache XDG_DATA_HOME=$runtime/home/.local/share \
+    XDG_STATE_HOME=$runtime/home/.local/state
+unset DCONF_PROFILE GSETTINGS_BACKEND DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
+
 start_xvfb() {
-    # Large enough for the window at twice its size; a display number of its own.
-    exec 3< <(exec Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
+    # Large enough for the window at twice its size; a display number of its
+    # own. -noreset: by default an X server resets when its last client leaves
+    # and drops every client still connecting at that moment (openbox, say,
+    # while an xprop that looked for it disconnects).
+    exec 3< <(exec Xvfb -displayfd 1 -noreset -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
     pids+=($!)
     local display
-    read -r -t 30 -u 3 display || { echo "Xvfb did not start" >&2; exit 1; }
+    read -r -t 60 -u 3 display || { echo "not run: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
 
-# await_start NAME PID LOG COMMAND...: waits up to 10 s for COMMAND to succeed
-# while NAME (process PID) runs; otherwise shows NAME's LOG and stops.
+# await_start NAME PID LOG COMMAND...: waits up to a minute for COMMAND to
+# succeed while NAME (process PID) runs; otherwise shows NAME's LOG and stops.
 await_start() {
     local name=$1 pid=$2 log=$3
     shift 3
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ]; do
         "$@" && return 0
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "$name did not start:" >&2
+    "$@" && return 0
+    echo "not run: $name did not start; its log:" >&2
     cat "$log" >&2
     exit 1
 }
@@ -71,17 +101,12 @@ xvfb)
     ;;
 openbox)
     start_xvfb
-    log=$(mktemp)
-    openbox --sm-disable >"$log" 2>&1 &
+    openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
     pids+=($!)
-    await_start openbox "${pids[-1]}" "$log" window_manager_runs
-    rm -f "$log"
+    await_start openbox "${pids[-1]}" "$runtime/openbox.log" window_manager_runs
     export OSTRA_WINDOW_MANAGER=openbox
     ;;
 wayland)
-    runtime=$(mktemp -d)
-    chmod 700 "$runtime"
-    export XDG_RUNTIME_DIR=$runtime
     socket="ostra-tests-$$"
     weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 \
         --width=2560 --height=1600 >"$runtime/weston.log" 2>&1 &
@@ -95,13 +120,9 @@ wayland)
     unset DISPLAY
     ;;
 gnome)
-    # A GNOME session's own runtime folder, home and session bus.
-    runtime=$(mktemp -d)
-    chmod 700 "$runtime"
-    mkdir "$runtime/home"
-    export XDG_RUNTIME_DIR=$runtime HOME=$runtime/home
+    # A GNOME session's own session bus.
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
-        { echo "the session bus did not start" >&2; exit 1; }
+        { echo "not run: the session bus did not start" >&2; exit 1; }
     late_pids+=("$(sed -n 2p <<<"$bus")")
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     export DBUS_SESSION_BUS_ADDRESS
@@ -179,7 +200,8 @@ program=$(launched_program)
 pids+=("$program")
 id=$(sed -n 's/.*STARTUP: Received startup initiated for \([^ ]*\).*/\1/p' "$runtime/mutter.log")
 [ -n "$id" ] || { echo "mutter saw no launch begin" >&2; exit 1; }
-for _ in $(seq 100); do
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ]; do
     grep -qF "Received startup completed for $id" "$runtime/mutter.log" && break
     sleep 0.1
 done

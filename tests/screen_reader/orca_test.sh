@@ -6,47 +6,23 @@
 # their own; speech goes to a null sound device.
 #
 # Orca will not start while another Orca of the same user runs anywhere on the
-# machine, and stops others by name when asked to replace them. So this Orca
-# runs in a process namespace of its own, where it sees no other Orca and no
-# other Orca sees it; where no such namespace can be had, the test fails
-# rather than disturb one.
+# machine (it asks pgrep for any process of the user named "orca"), and stops
+# every other one when asked to replace it. So this Orca, which talks only on
+# the stage's own buses and X server, starts through
+# tests/screen_reader/stage_orca.py under the process name "ostra-orca", and
+# looks only for other Orcas of its own session: the developer's Orca neither
+# sees it nor is seen, however the stage is run (as root or not, in a chroot,
+# in a container that can make no namespace).
 # Usage: tests/screen_reader/orca_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
 program=$build/app/ostra-calculator
 [ -x "$program" ] || { echo "no calculator in $build" >&2; exit 2; }
 
-# Whether this runs in a process namespace other than the machine's, where the
-# kernel's thread daemon, process 2, is not seen.
-in_own_namespace() { [ "$(cat /proc/2/comm 2>/dev/null)" != kthreadd ]; }
-
-if [ -z "${OSTRA_ORCA_NAMESPACE:-}" ]; then
-    # As root, a process namespace of its own; otherwise one in a user
-    # namespace of its own, or one made through sudo. Inside a chroot none can
-    # be made (its root is no mount point, and it takes no user namespace),
-    # but a chroot run in a namespace of its own, as scripts/test_in_root.sh
-    # runs one, serves.
-    namespace=(unshare --pid --fork --mount-proc --kill-child)
-    if [ "$(id -u)" -ne 0 ]; then
-        if unshare --user --map-root-user --pid --fork --mount-proc true 2>/dev/null; then
-            namespace=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
-        elif sudo -n true 2>/dev/null; then
-            namespace=(sudo -n "${namespace[@]}")
-        fi
-    fi
-    if "${namespace[@]}" true 2>/dev/null; then
-        exec "${namespace[@]}" env OSTRA_ORCA_NAMESPACE=1 "$0" "$build"
-    fi
-    if ! in_own_namespace; then
-        echo "Orca is not run: no process namespace of its own can be made here" \
-            "(${namespace[*]} failed), and it must see no other Orca" >&2
-        exit 1
-    fi
-fi
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-    echo "Orca is not run: another Orca of this user runs in this process namespace" >&2
-    exit 1
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb dbus-daemon openbox orca speech-dispatcher xdotool xprop python3; do
+    command -v "$tool" >/dev/null || { echo "not run: $tool is not installed" >&2; exit 1; }
+done
 
 runtime=$(mktemp -d)
 pids=()
@@ -73,8 +49,9 @@ chmod 700 "$runtime"
 mkdir -p "$runtime/home" "$runtime/run"
 chmod 700 "$runtime/run"
 export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime/run
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_SESSION_TYPE XDG_CURRENT_DESKTOP \
-    WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_SESSION_TYPE \
+    XDG_CURRENT_DESKTOP WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS \
+    SESSION_MANAGER DCONF_PROFILE GSETTINGS_BACKEND
 # No sound card: speech is synthesised into a null device.
 echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
 log=$runtime/orca.log
@@ -83,14 +60,17 @@ speech_log=$runtime/speech-dispatcher.log
 # started NAME PID: remembers a process started in the background.
 started() { pids+=("$2"); }
 
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x900x24 -nolisten tcp 2>/dev/null)
+# -noreset: by default an X server resets when its last client leaves and drops
+# every client still connecting then (openbox, as the accessibility bus's
+# launcher leaves).
+exec 3< <(exec Xvfb -displayfd 1 -noreset -screen 0 1280x900x24 -nolisten tcp 2>/dev/null)
 started Xvfb $!
-read -r -t 30 -u 3 display || { echo "Xvfb did not start" >&2; exit 1; }
+read -r -t 60 -u 3 display || { echo "not run: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 
 exec 4< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
 started dbus $!
-read -r -t 30 -u 4 address || { echo "the session bus did not start" >&2; exit 1; }
+read -r -t 60 -u 4 address || { echo "not run: the session bus did not start" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS=$address
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 started at-spi $!
@@ -98,13 +78,14 @@ started at-spi $!
 openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 started openbox $!
 # Ready once it names itself on the root window; without it no focus events flow.
-for _ in $(seq 100); do
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ]; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     kill -0 "${pids[-1]}" 2>/dev/null || break
     sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { echo "openbox did not start:" >&2; cat "$runtime/openbox.log" >&2; exit 1; }
+    { echo "not run: openbox did not start; its log:" >&2; cat "$runtime/openbox.log" >&2; exit 1; }
 
 # Speech through espeak-ng into ALSA's null device; Orca finds the server on
 # its socket in the runtime folder.
@@ -113,13 +94,14 @@ echo 'AudioOutputMethod "alsa"' >>"$runtime/speech/speechd.conf"
 speech-dispatcher --run-single --timeout 0 --config-dir "$runtime/speech" --log-level 4 \
     --log-dir "$runtime" >/dev/null 2>&1 &
 started speech-dispatcher $!
-for _ in $(seq 300); do
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ]; do
     grep -q 'waiting for clients' "$speech_log" 2>/dev/null && break
     kill -0 "${pids[-1]}" 2>/dev/null || break
     sleep 0.1
 done
 grep -q 'waiting for clients' "$speech_log" 2>/dev/null ||
-    { echo "speech-dispatcher did not start:" >&2; cat "$speech_log" >&2 || true; exit 1; }
+    { echo "not run: speech-dispatcher did not start; its log:" >&2; cat "$speech_log" >&2 || true; exit 1; }
 
 # spoken: how many pieces of speech have gone to the sound device so far.
 spoken() {
@@ -151,12 +133,15 @@ stop_orca() {
     wait "$orca" 2>/dev/null || true
 }
 
-orca --debug-file "$log" >"$runtime/orca.out" 2>&1 &
+OSTRA_ORCA_STAGE=$runtime python3 "$here/stage_orca.py" --debug-file "$log" \
+    >"$runtime/orca.out" 2>&1 &
 orca=$!
 started orca $orca
 # Orca's log is written in blocks and read once Orca has ended; it is ready
 # once it has said that it is on.
 await_speech 0
+[ "$(cat "/proc/$orca/comm")" = ostra-orca ] ||
+    { echo "FAIL: the stage's Orca is named '$(cat "/proc/$orca/comm")', not ostra-orca" >&2; exit 1; }
 
 before=$(spoken)
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$runtime/calculator.out" 2>&1 &

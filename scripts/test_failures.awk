@@ -1,0 +1,83 @@
+# Reads the log of one stage of the test command and prints what failed: each
+# failing test that ctest names, with the first failed check in its output;
+# where the stage ran no ctest or its tests left no such check, the stage's
+# own first failure. Used by scripts/test.sh after its verdict.
+# Usage: awk -f scripts/test_failures.awk STAGE_LOG
+
+# A line that says a check failed: Qt Test, GoogleTest, the scripts' own
+# checks, the sanitizers, the compiler and the style checkers.
+function is_check(line) {
+    return line ~ /FAIL!  :|: Failure$|FAIL:|FAILED:|not run:|did not start|ERROR: |runtime error:|==ERROR:|error:|^In .* line [0-9]+:|Timeout|stopped: /
+}
+
+# A line that starts ctest's account of another test.
+function is_test_line(line) {
+    return line ~ /^ *Start +[0-9]+: / || line ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /
+}
+
+{ lines[NR] = $0 }
+
+# "  3/120 Test   #3: name ....***Failed  0.10 sec": where a failed test's output begins.
+/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ {
+    name = $0
+    sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name)
+    sub(/ .*/, "", name)
+    if (!(name in begins))
+        begins[name] = NR
+}
+
+# After "The following tests FAILED:", one "   3 - name (Failed)" a line.
+/^The following tests FAILED:/ { listing = 1; next }
+listing && /^[ \t]+[0-9]+ - / {
+    line = $0
+    sub(/^[ \t]+[0-9]+ - /, "", line)
+    how = line
+    sub(/ \([^()]*\)( .*)?$/, "", line)
+    sub(/^[^(]*\(/, "", how)
+    sub(/\).*/, "", how)
+    failed[++failures] = line
+    reason[line] = how
+    next
+}
+listing { listing = 0 }
+
+END {
+    shown = 0
+    for (i = 1; i <= failures; i++) {
+        name = failed[i]
+        check = ""
+        if (name in begins) {
+            for (n = begins[name] + 1; n <= NR && !is_test_line(lines[n]); n++) {
+                if (!is_check(lines[n]))
+                    continue
+                check = lines[n]
+                # The lines that belong to it: Qt Test's location, GoogleTest's values.
+                for (m = n + 1; m <= NR && m <= n + 4; m++) {
+                    if (lines[m] ~ /^ *$/ || lines[m] ~ /^\[/ || is_test_line(lines[m]) || is_check(lines[m]))
+                        break
+                    check = check "\n" lines[m]
+                    if (lines[m] ~ /^ +Loc: /)
+                        break
+                }
+                break
+            }
+        }
+        if (check == "")
+            check = "(" reason[name] "; no failed check in its output)"
+        gsub(/\n/, "\n      ", check)
+        printf "  %s\n      %s\n", name, check
+        shown++
+    }
+    if (shown)
+        exit
+    # No test named: the stage's own first failure, or the end of its log.
+    for (n = 1; n <= NR; n++)
+        if (is_check(lines[n])) {
+            printf "  %s\n", lines[n]
+            for (m = n + 1; m <= NR && m <= n + 2 && lines[m] !~ /^ *$/; m++)
+                printf "  %s\n", lines[m]
+            exit
+        }
+    for (n = (NR > 3 ? NR - 2 : 1); n <= NR; n++)
+        printf "  %s\n", lines[n]
+}
