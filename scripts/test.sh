@@ -60,13 +60,10 @@ export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/
 unset DCONF_PROFILE GSETTINGS_BACKEND AT_SPI_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY \
     XDG_SESSION_TYPE XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP
 
-# One X server for the window tests, on a display number it picks itself, large
-# enough for the window at twice its size. -noreset: by default an X server
-# resets when its last client leaves, dropping any client still connecting.
-exec 3< <(exec Xvfb -displayfd 1 -noreset -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
-xvfb_pid=$!
-read -r -t 60 -u 3 display || { echo "test: not run: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+# One X server for the window tests, large enough for the window at twice its size.
+source scripts/xvfb.sh
+start_xvfb 2560x1600 || exit 1
+export QT_QPA_PLATFORM=xcb
 # A session bus of the stages' own, so that no test reaches the developer's
 # (and their screen reader), and none starts one that outlives the run.
 bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
@@ -110,7 +107,7 @@ stage() {
     if [ "${PIPESTATUS[0]}" -eq 0 ]; then
         verdict+=("$name passed")
     elif grep -q 'not run: ' "$log"; then
-        verdict+=("$name FAILED (not run)")
+        verdict+=("$name FAILED ($(grep -o -m 1 'not run: .*' "$log"))")
         failed_stages+=("$name|$log")
         status=1
     else

@@ -17,6 +17,10 @@ fi
 binary=$1
 version=$2
 on_display=${3:-}
+# Where the locale is not UTF-8 (no LANG set, as in a minimal root), Qt 6.8
+# warns of it on stderr before the program speaks; the answers are read under
+# C.UTF-8 there, which every glibc has.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 failed=0
 fail() {
     echo "command_line: FAILED: $*" >&2

@@ -49,16 +49,13 @@ export XDG_RUNTIME_DIR=$runtime HOME=$runtime/home XDG_CONFIG_HOME=$runtime/home
     XDG_STATE_HOME=$runtime/home/.local/state
 unset DCONF_PROFILE GSETTINGS_BACKEND DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
 
-start_xvfb() {
-    # Large enough for the window at twice its size; a display number of its
-    # own. -noreset: by default an X server resets when its last client leaves
-    # and drops every client still connecting at that moment (openbox, say,
-    # while an xprop that looked for it disconnects).
-    exec 3< <(exec Xvfb -displayfd 1 -noreset -screen 0 2560x1600x24 -nolisten tcp 2>/dev/null)
-    pids+=($!)
-    local display
-    read -r -t 60 -u 3 display || { echo "not run: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+# shellcheck source=scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
+# An X server large enough for the window at twice its size.
+start_x11() {
+    start_xvfb 2560x1600 || { pids+=("$xvfb_pid"); exit 1; }
+    pids+=("$xvfb_pid")
+    export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
 }
 
@@ -97,10 +94,10 @@ mutter_runs() {
 
 case $desktop in
 xvfb)
-    start_xvfb
+    start_x11
     ;;
 openbox)
-    start_xvfb
+    start_x11
     openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
     pids+=($!)
     await_start openbox "${pids[-1]}" "$runtime/openbox.log" window_manager_runs

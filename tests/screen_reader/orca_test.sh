@@ -20,7 +20,7 @@ program=$build/app/ostra-calculator
 [ -x "$program" ] || { echo "no calculator in $build" >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb dbus-daemon openbox orca speech-dispatcher xdotool xprop python3; do
+for tool in Xvfb xdpyinfo dbus-daemon openbox orca speech-dispatcher xdotool xprop python3; do
     command -v "$tool" >/dev/null || { echo "not run: $tool is not installed" >&2; exit 1; }
 done
 
@@ -48,10 +48,12 @@ trap cleanup EXIT
 chmod 700 "$runtime"
 mkdir -p "$runtime/home" "$runtime/run"
 chmod 700 "$runtime/run"
-export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime/run
+# Settings read through GSettings (the accessibility bus's, Orca's) stay in
+# memory: the stage keeps none, and writes none to the developer's dconf.
+export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime/run GSETTINGS_BACKEND=memory
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_SESSION_TYPE \
     XDG_CURRENT_DESKTOP WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS \
-    SESSION_MANAGER DCONF_PROFILE GSETTINGS_BACKEND
+    SESSION_MANAGER DCONF_PROFILE
 # No sound card: speech is synthesised into a null device.
 echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
 log=$runtime/orca.log
@@ -60,13 +62,11 @@ speech_log=$runtime/speech-dispatcher.log
 # started NAME PID: remembers a process started in the background.
 started() { pids+=("$2"); }
 
-# -noreset: by default an X server resets when its last client leaves and drops
-# every client still connecting then (openbox, as the accessibility bus's
-# launcher leaves).
-exec 3< <(exec Xvfb -displayfd 1 -noreset -screen 0 1280x900x24 -nolisten tcp 2>/dev/null)
-started Xvfb $!
-read -r -t 60 -u 3 display || { echo "not run: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+# shellcheck source=scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
+start_xvfb 1280x900 || { started Xvfb "$xvfb_pid"; exit 1; }
+started Xvfb "$xvfb_pid"
+export QT_QPA_PLATFORM=xcb
 
 exec 4< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
 started dbus $!
@@ -113,9 +113,10 @@ spoken() {
 await_speech() {
     for _ in $(seq 600); do
         [ "$(spoken)" -gt "$1" ] && return 0
+        kill -0 "$orca" 2>/dev/null || break
         sleep 0.1
     done
-    echo "FAIL: Orca said nothing for a minute; the end of its log:" >&2
+    echo "FAIL: Orca ended, or said nothing for a minute; the end of its log:" >&2
     stop_orca
     tail -n 30 "$log" "$runtime/orca.out" >&2
     return 1
@@ -133,7 +134,10 @@ stop_orca() {
     wait "$orca" 2>/dev/null || true
 }
 
-OSTRA_ORCA_STAGE=$runtime python3 "$here/stage_orca.py" --debug-file "$log" \
+# Under the Python that Orca's launcher names, whichever python3 comes first
+# in PATH.
+read -ra python < <(sed -n '1s/^#! *//p' "$(command -v orca)")
+OSTRA_ORCA_STAGE=$runtime "${python[@]}" "$here/stage_orca.py" --debug-file "$log" \
     >"$runtime/orca.out" 2>&1 &
 orca=$!
 started orca $orca
