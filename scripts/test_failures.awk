@@ -7,12 +7,13 @@
 # A line that says a check failed: Qt Test, GoogleTest, the scripts' own
 # checks, the sanitizers, the compiler and the style checkers.
 function is_check(line) {
-    return line ~ /FAIL!  :|: Failure$|FAIL:|FAILED:|not run:|did not start|ERROR: |runtime error:|==ERROR:|error:|^In .* line [0-9]+:|Timeout|stopped: /
+    return line ~ /FAIL!  :|: Failure$|FAIL:|FAILED:|: FAILED |not run:|did not start|ERROR: |runtime error:|==ERROR:|error:|^In .* line [0-9]+:|Timeout|stopped: /
 }
 
-# A line that starts ctest's account of another test.
+# A line that starts ctest's account of another test, or its summary.
 function is_test_line(line) {
-    return line ~ /^ *Start +[0-9]+: / || line ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /
+    return line ~ /^ *Start +[0-9]+: / || line ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / ||
+        line ~ /^[0-9]+% tests passed/
 }
 
 { lines[NR] = $0 }
@@ -46,8 +47,11 @@ END {
     for (i = 1; i <= failures; i++) {
         name = failed[i]
         check = ""
+        first = ""
         if (name in begins) {
             for (n = begins[name] + 1; n <= NR && !is_test_line(lines[n]); n++) {
+                if (first == "" && lines[n] !~ /^ *$/)
+                    first = lines[n]
                 if (!is_check(lines[n]))
                     continue
                 check = lines[n]
@@ -62,8 +66,9 @@ END {
                 break
             }
         }
+        # No check failed: how it ended, and the first thing it said.
         if (check == "")
-            check = "(" reason[name] "; no failed check in its output)"
+            check = "(" reason[name] ")" (first == "" ? "" : " " first)
         gsub(/\n/, "\n      ", check)
         printf "  %s\n      %s\n", name, check
         shown++
