@@ -115,6 +115,11 @@ as_developer() {
             bash -c "cd ~/ostra-calculator && $*"
     fi
 }
+if unshare --pid --fork true 2>/dev/null; then
+    echo "== in the root a process namespace can be made"
+else
+    echo "== in the root no process namespace can be made"
+fi
 if [ "$mode" = test ]; then
     as_developer scripts/test.sh
     exit

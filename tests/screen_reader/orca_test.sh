@@ -150,7 +150,8 @@ await_speech 0
 before=$(spoken)
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$runtime/calculator.out" 2>&1 &
 started calculator $!
-xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null
+timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null ||
+    { echo "FAIL: the calculator showed no window:" >&2; cat "$runtime/calculator.out" >&2; exit 1; }
 await_speech "$before" # the window and its focused key, "1"
 sleep 1
 
