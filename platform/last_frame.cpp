@@ -29,14 +29,12 @@ public:
     }
 };
 
-} // namespace
-
-#include "last_frame.moc"
-
+// Lets the compositor answer the shown window's last frame, drawing no other
+// meanwhile; the window hides before events are handled again.
 void AwaitLastFrame(QWidget *window)
 {
     QWindow *handle = window->windowHandle();
-    if (!handle || !handle->isExposed() || !QGuiApplication::platformName().startsWith("wayland"))
+    if (!handle || !handle->isExposed())
         return;
     const bool updates = window->updatesEnabled();
     window->setUpdatesEnabled(false);
@@ -50,9 +48,42 @@ void AwaitLastFrame(QWidget *window)
         QCoreApplication::processEvents(
             QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
     handle->removeEventFilter(&requests);
-    // Only marks the window for drawing; the caller hides it first.
+    // Only marks the window for drawing; it hides first.
     window->setUpdatesEnabled(updates);
 }
+
+// Every window of Qt Widgets is sent Close before it hides, however it
+// closes: a message box answered any way (Qt 6.3 and later close a dialog
+// when it is done), a menu, a tooltip, a window closed from its title bar or
+// by quitting. Qt's Hide event comes only once the window has hidden, and by
+// then Qt has also marked the window hidden, which holds back the update that
+// the wait asks for.
+class LastFrameGuard : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow())
+            AwaitLastFrame(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+#include "last_frame.moc"
+
+void GuardLastFrames()
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (QGuiApplication::platformName().startsWith("wayland")
+        && !application->findChild<LastFrameGuard *>(QString(), Qt::FindDirectChildrenOnly))
+        application->installEventFilter(new LastFrameGuard(application));
+}
 #else
-void AwaitLastFrame(QWidget *) { }
+void GuardLastFrames() { }
 #endif

@@ -1,6 +1,5 @@
 #include "calculator_message_box.h"
 
-#include "last_frame.h"
 #include "title_bar.h"
 
 #include <QDialogButtonBox>
@@ -43,10 +42,4 @@ void CalculatorMessageBox::showEvent(QShowEvent *event)
         return;
     const QRect window = parentWidget()->window()->geometry();
     move(pos() + window.center() - geometry().center());
-}
-
-void CalculatorMessageBox::done(int result)
-{
-    AwaitLastFrame(this); // the box hides now
-    QMessageBox::done(result);
 }

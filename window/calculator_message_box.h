@@ -12,8 +12,6 @@ class CalculatorMessageBox : public QMessageBox {
 public:
     CalculatorMessageBox(const QString &caption, QWidget *parent);
 
-    void done(int result) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
 };

@@ -12,7 +12,6 @@
 #include "twips.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -50,6 +49,7 @@ Form1::Form1(QWidget *parent)
     , CalculatorState(
           static_cast<ostra::DisplayBox &>(*this), static_cast<ostra::MessageBox &>(*this))
 {
+    GuardLastFrames(); // for every window, menu, tooltip and box
     // The menu bar, menus and boxes follow the desktop's dark switch; the face
     // keeps its own colours.
     FollowDarkSwitch();
@@ -157,13 +157,6 @@ void Form1::CommandbOn_Click()
 void Form1::mnuFileExit_Click()
 {
     QApplication::quit();
-}
-
-void Form1::closeEvent(QCloseEvent *event)
-{
-    // Every way out closes the window (quitting too), and it hides now.
-    AwaitLastFrame(this);
-    QMainWindow::closeEvent(event);
 }
 
 std::string Form1::Text() const

@@ -26,9 +26,6 @@ public:
     void CommandbOn_Click();
     void mnuFileExit_Click();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     std::string Text() const override;
     void SetText(const std::string &text) override;

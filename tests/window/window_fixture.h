@@ -1,6 +1,5 @@
 #pragma once
 
-#include "last_frame.h"
 #include "main_window.h"
 #include "message_boxes.h"
 #include "platform_choice.h"
@@ -74,8 +73,6 @@ struct Window {
 
     void Close()
     {
-        if (form)
-            AwaitLastFrame(form.get());
         form.reset();
         const QStringList unexpected = boxes->Texts();
         boxes.reset();
