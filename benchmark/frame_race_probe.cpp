@@ -4,7 +4,8 @@
 // while the compositor may be answering its last frame. The windows are closed
 // every way the calculator's windows close: the message box by OK clicked with
 // the mouse, by Space on OK, by Enter, by Escape and by its title bar's close;
-// a window closed; a menu closed by Escape; a tooltip that Qt hides. With --guard the application
+// a window closed; a menu closed by Escape, or hidden for the next one on a menu bar; a tooltip
+// that Qt hides. With --guard the application
 // waits for each window's last frame (GuardLastFrames()), as the calculator does. A copy that the
 // race hits aborts or dies of a signal; one that lives prints "rounds=N guard=0|1" and exits 0.
 // scripts/frame_race.sh runs it, also with the frame thread held up
@@ -144,6 +145,16 @@ const Way kWays[] = {
             if (!ShowDrawing(&other))
                 return false;
             other.close();
+            return true;
+        }},
+    {"menu-left", // hidden, as a menu bar hides its open menu for the next one
+        [](QWidget *w) {
+            LastFrameMenu menu(w);
+            menu.addAction("&About");
+            menu.popup(w->mapToGlobal(QPoint(10, 10)));
+            if (!ShowDrawing(&menu))
+                return false;
+            menu.hide();
             return true;
         }},
     {"menu",

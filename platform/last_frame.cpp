@@ -29,35 +29,10 @@ public:
     }
 };
 
-// Lets the compositor answer the shown window's last frame, drawing no other
-// meanwhile; the window hides before events are handled again.
-void AwaitLastFrame(QWidget *window)
-{
-    QWindow *handle = window->windowHandle();
-    if (!handle || !handle->isExposed())
-        return;
-    const bool updates = window->updatesEnabled();
-    window->setUpdatesEnabled(false);
-    UpdateRequests requests;
-    handle->installEventFilter(&requests);
-    handle->requestUpdate();
-    // A compositor answers within a frame or two; one that stopped answering
-    // has left the window unexposed, and Qt then expects no answer.
-    const QDeadlineTimer deadline(1000);
-    while (requests.seen < 2 && !deadline.hasExpired() && handle->isExposed())
-        QCoreApplication::processEvents(
-            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 10);
-    handle->removeEventFilter(&requests);
-    // Only marks the window for drawing; it hides first.
-    window->setUpdatesEnabled(updates);
-}
-
 // Every window of Qt Widgets is sent Close before it hides, however it
 // closes: a message box answered any way (Qt 6.3 and later close a dialog
 // when it is done), a menu, a tooltip, a window closed from its title bar or
-// by quitting. Qt's Hide event comes only once the window has hidden, and by
-// then Qt has also marked the window hidden, which holds back the update that
-// the wait asks for.
+// by quitting.
 class LastFrameGuard : public QObject {
     Q_OBJECT
 
@@ -73,17 +48,56 @@ public:
     }
 };
 
+bool guarded = false; // on Wayland, once GuardLastFrames() has run
+
 } // namespace
 
-#include "last_frame.moc"
+void AwaitLastFrame(QWidget *window)
+{
+    QWindow *handle = window->windowHandle();
+    if (!guarded || !handle || !handle->isExposed())
+        return;
+    const bool updates = window->updatesEnabled();
+    window->setUpdatesEnabled(false);
+    UpdateRequests requests;
+    handle->installEventFilter(&requests);
+    handle->requestUpdate();
+    // A compositor answers within a frame or two; one that stopped answering
+    // has left the window unexposed, and Qt then expects no answer. Timers and
+    // input wait: nothing of the program runs while its window closes.
+    const QDeadlineTimer deadline(1000);
+    while (requests.seen < 2 && !deadline.hasExpired() && handle->isExposed())
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+    handle->removeEventFilter(&requests);
+    // Only marks the window for drawing; it hides first.
+    window->setUpdatesEnabled(updates);
+}
 
 void GuardLastFrames()
 {
-    QCoreApplication *application = QCoreApplication::instance();
-    if (QGuiApplication::platformName().startsWith("wayland")
-        && !application->findChild<LastFrameGuard *>(QString(), Qt::FindDirectChildrenOnly))
-        application->installEventFilter(new LastFrameGuard(application));
+    if (guarded || !QGuiApplication::platformName().startsWith("wayland"))
+        return;
+    guarded = true;
+    QCoreApplication::instance()->installEventFilter(
+        new LastFrameGuard(QCoreApplication::instance()));
 }
+
+void LastFrameMenu::setVisible(bool visible)
+{
+    if (!visible && isVisible())
+        AwaitLastFrame(this);
+    QMenu::setVisible(visible);
+}
+
+#include "last_frame.moc"
 #else
 void GuardLastFrames() { }
+
+void AwaitLastFrame(QWidget *) { }
+
+void LastFrameMenu::setVisible(bool visible)
+{
+    QMenu::setVisible(visible);
+}
 #endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Frame race probe: runs COPIES copies (default 96) of benchmark/frame_race_probe
-# on a private headless weston, 8 at a time, without the wait for a window's
+# on a private headless weston, JOBS (8) at a time, without the wait for a window's
 # last frame (platform/last_frame.h) and with it, and prints how many copies of
 # each the race killed. Then again with Qt's frame thread held up a millisecond
 # in every answer (benchmark/frame_thread_delay.cpp), as a busy machine holds it
@@ -11,11 +11,13 @@
 #
 # Usage: scripts/frame_race.sh [COPIES] [BUILD_DIR]
 # BUILD_DIR defaults to build/benchmark, built here with the benchmark preset.
-# FRAME_RACE_WINDOWS (50) sets the windows a copy opens.
+# FRAME_RACE_ROUNDS (54) sets the windows a copy closes, each way of closing in
+# turn; FRAME_RACE_WAY one way alone (benchmark/frame_race_probe.cpp names them).
 cd "$(dirname "$0")/.." || exit 0
 source scripts/packages.sh
 
-readonly COPIES=${1:-96} WINDOWS=${FRAME_RACE_WINDOWS:-50} AT_ONCE=8
+readonly COPIES=${1:-96} ROUNDS=${FRAME_RACE_ROUNDS:-54} AT_ONCE=${JOBS:-8}
+readonly WAY=${FRAME_RACE_WAY:+--way $FRAME_RACE_WAY}
 
 say() { echo "frame race: $*"; }
 
@@ -63,7 +65,8 @@ main() {
     unset DISPLAY
 
     say "Qt $(qtpaths6 --qt-version 2>/dev/null || echo '(version unknown)');" \
-        "$COPIES copies each way, $AT_ONCE at a time, $WINDOWS windows a copy, headless weston"
+        "$COPIES copies each way, $AT_ONCE at a time, $ROUNDS windows a copy" \
+        "${FRAME_RACE_WAY:+closed $FRAME_RACE_WAY }on a headless weston"
     run_copies "without the wait" "" ""
     run_copies "with the wait" --guard ""
     run_copies "frame thread held up, without the wait" "" "$delay"
@@ -79,9 +82,9 @@ run_copies() {
         while [ ${#pids[@]} -lt "$AT_ONCE" ] && [ $((done + ${#pids[@]})) -lt "$COPIES" ]; do
             # In a subshell that reports the copy's end itself: bash would
             # otherwise print a line for every copy that a signal ended.
-            # shellcheck disable=SC2086 # FLAG is empty or one word
+            # shellcheck disable=SC2086 # FLAG is empty or one word, WAY empty or two
             (
-                LD_PRELOAD=$preload timeout 120 "$probe" $flag "$WINDOWS" >/dev/null
+                LD_PRELOAD=$preload timeout 30 "$probe" $flag $WAY "$ROUNDS" >/dev/null
                 exit $?
             ) 2>>"$work/copies.err" &
             pids+=($!)

@@ -132,14 +132,17 @@ void Form1::CreateKeys(QWidget *client)
 
 void Form1::CreateMenus()
 {
-    QMenu *mnuFile = menuBar()->addMenu("&File");
+    // The bar hides an open menu for the next one without closing it.
+    QMenu *mnuFile = new LastFrameMenu("&File", menuBar());
+    menuBar()->addMenu(mnuFile);
     mnuFile->setObjectName("mnuFile");
     QAction *mnuFileExit = mnuFile->addAction("E&xit");
     mnuFileExit->setObjectName("mnuFileExit");
     connect(mnuFileExit, &QAction::triggered, this, &Form1::mnuFileExit_Click);
 
     // Each Help entry is the one member of an indexed group and passes its index.
-    QMenu *mnuHelp = menuBar()->addMenu("&Help");
+    QMenu *mnuHelp = new LastFrameMenu("&Help", menuBar());
+    menuBar()->addMenu(mnuHelp);
     mnuHelp->setObjectName("mnuHelp");
     QAction *mnuHelpHelptext = mnuHelp->addAction("Help");
     mnuHelpHelptext->setObjectName("mnuHelpHelptext");

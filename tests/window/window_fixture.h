@@ -73,6 +73,8 @@ struct Window {
 
     void Close()
     {
+        if (form)
+            form->close(); // waits for its last frame where Qt needs it, as a deleted window cannot
         form.reset();
         const QStringList unexpected = boxes->Texts();
         boxes.reset();
