@@ -188,5 +188,7 @@ void Form1::Show(const std::string &text)
             extra.reset(box);
     }
     box->setText(QString::fromStdString(text));
+    announcer_->BoxOpened();
     box->exec();
+    announcer_->BoxClosed();
 }

@@ -32,8 +32,23 @@ void ResultAnnouncer::KeyHandled()
         timer_.start();
 }
 
+void ResultAnnouncer::BoxOpened()
+{
+    ++boxesOpen_;
+}
+
+void ResultAnnouncer::BoxClosed()
+{
+    if (--boxesOpen_ == 0)
+        KeyHandled();
+}
+
 void ResultAnnouncer::Tell()
 {
+    // A screen reader would speak it over the box, and the box's loop runs
+    // the timer of keys handled just before it opened.
+    if (boxesOpen_ > 0)
+        return;
     pending_ = false;
     notice_.Tell(Spoken(written_));
 }

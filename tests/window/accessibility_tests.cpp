@@ -9,6 +9,7 @@
 #include <QAccessibleTextInterface>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -37,7 +38,10 @@ void Hear(QAccessibleEvent *event)
     if (static_cast<QWidget *>(from->object())->isVisible())
         text += " (visible)";
 #endif
-    if (QApplication::activeModalWidget())
+    // From the moment a box begins to show: Qt may handle events before it is modal.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.begin(), windows.end(),
+            [](QWidget *w) { return qobject_cast<QMessageBox *>(w) && w->isVisible(); }))
         text += " (while a box is open)";
     told << text;
 }
@@ -248,8 +252,9 @@ private slots:
         QCOMPARE(Told(), QStringList{"7"});
     }
 
-    // A key that leaves the display alone tells nothing; a key whose error
-    // opens a box tells its result once the box is closed.
+    // A key that leaves the display alone tells nothing. Nothing is told while
+    // a box is open: a result still to be told when a key's error opens the
+    // box is told once the box is closed.
     void onlyWrittenResultsAreTold()
     {
         window.Click("5");
@@ -257,7 +262,10 @@ private slots:
         Press("F");
         Press(" ");
         QCOMPARE(Told(), QStringList());
-        window.Click("Enter 0 /");
+        // Clicked with no event handled between them: the box opens with "0"
+        // still to be told, and the box's own loop comes round first.
+        for (const char *key : {"Enter", "0", "/"})
+            window.Key(key)->click();
         QCOMPARE(Told(), QStringList{"0"});
         QCOMPARE(window.boxes->Texts(), QStringList{"Divide overflow"});
         window.boxes->Take();

@@ -11,8 +11,9 @@
 #include <vector>
 
 // Answers every modal message box that the window opens: records what it looked
-// like and presses its OK button, so that no test blocks on a box. A test takes
-// the boxes it expected; any box left over at its end was unexpected.
+// like and presses its OK button a moment later, so that no test blocks on a
+// box. A test takes the boxes it expected; any box left over at its end was
+// unexpected.
 class MessageBoxes : public QObject {
 public:
     struct Seen {
@@ -46,21 +47,36 @@ public:
     }
 
 private:
+    // Records a box when it first sees it, and presses OK the next time round:
+    // the box stays open while the events waiting when it opened are handled.
     void Answer()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        if (!box || !box->isVisible()) {
+            open_ = nullptr;
             return;
-        QAbstractButton *ok = box->button(QMessageBox::Ok);
-        seen.push_back({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
-            ok && box->defaultButton() == ok, box->icon(), box->windowModality(), box->textFormat(),
-            box->windowHandle() && box->parentWidget()
-                && box->windowHandle()->transientParent() == box->parentWidget()->windowHandle()});
-        if (ok)
+        }
+        if (box != open_) {
+            open_ = box;
+            Record(box);
+            return;
+        }
+        open_ = nullptr;
+        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             ok->click();
         else
             box->reject();
     }
 
+    void Record(QMessageBox *box)
+    {
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        seen.push_back({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
+            ok && box->defaultButton() == ok, box->icon(), box->windowModality(), box->textFormat(),
+            box->windowHandle() && box->parentWidget()
+                && box->windowHandle()->transientParent() == box->parentWidget()->windowHandle()});
+    }
+
+    QMessageBox *open_ = nullptr; // seen, not yet answered
     QTimer poll_;
 };
