@@ -4,10 +4,10 @@
 // while the compositor may be answering its last frame. The windows are closed
 // every way the calculator's windows close: the message box by OK clicked with
 // the mouse, by Space on OK, by Enter, by Escape and by its title bar's close;
-// a window closed; a menu closed by Escape, or hidden for the next one on a menu bar; a tooltip
-// that Qt hides. With --guard the application
-// waits for each window's last frame (GuardLastFrames()), as the calculator does. A copy that the
-// race hits aborts or dies of a signal; one that lives prints "rounds=N guard=0|1" and exits 0.
+// a window closed; a menu closed by Escape, or hidden for the next one on a
+// menu bar; a tooltip that Qt hides. With --guard the guard is on
+// (GuardLastFrames()), as in the calculator. A copy that the race hits aborts
+// or dies of a signal; one that lives prints "rounds=N guard=0|1" and exits 0.
 // scripts/frame_race.sh runs it, also with the frame thread held up
 // (frame_thread_delay.cpp) so that the race shows at once.
 //
@@ -72,18 +72,22 @@ template <typename Condition> void Run(int milliseconds, Condition done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-// Shows the window drawing, and lets it draw for a few milliseconds.
+// Shows the window drawing, and lets it draw for a few milliseconds. False if
+// it never showed, or Qt closed it meanwhile.
 bool ShowDrawing(QWidget *window)
 {
+    const QPointer<QWidget> shown(window);
     window->installEventFilter(&keepsDrawing);
     if (!window->isVisible())
         window->show();
-    Run(2000, [&] { return window->windowHandle() && window->windowHandle()->isExposed(); });
-    if (!window->windowHandle() || !window->windowHandle()->isExposed())
+    const auto exposed
+        = [&] { return shown && shown->windowHandle() && shown->windowHandle()->isExposed(); };
+    Run(2000, exposed);
+    if (!exposed())
         return false;
     window->update();
     Run(int(QRandomGenerator::global()->bounded(1, 12)), [] { return false; });
-    return true;
+    return exposed();
 }
 
 void Key(QWidget *to, int key)
@@ -174,8 +178,10 @@ const Way kWays[] = {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top->inherits("QTipLabel"))
                     tip = top;
-            if (!tip || !ShowDrawing(tip))
+            if (!tip)
                 return false;
+            if (!ShowDrawing(tip)) // a compositor's focus change may hide it at once
+                return !tip || !tip->isVisible();
             QToolTip::hideText(); // Qt hides it a moment later
             Run(2000, [&] { return !tip || !tip->isVisible(); });
             return !tip || !tip->isVisible();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Frame race probe: runs COPIES copies (default 96) of benchmark/frame_race_probe
-# on a private headless weston, JOBS (8) at a time, without the wait for a window's
+# on a private headless weston (or KWin), JOBS (8) at a time, without the wait for a window's
 # last frame (platform/last_frame.h) and with it, and prints how many copies of
 # each the race killed. Then again with Qt's frame thread held up a millisecond
 # in every answer (benchmark/frame_thread_delay.cpp), as a busy machine holds it
@@ -13,21 +13,31 @@
 # BUILD_DIR defaults to build/benchmark, built here with the benchmark preset.
 # FRAME_RACE_ROUNDS (54) sets the windows a copy closes, each way of closing in
 # turn; FRAME_RACE_WAY one way alone (benchmark/frame_race_probe.cpp names them).
+# FRAME_RACE_COMPOSITOR=kwin runs them on a virtual KWin in place of weston.
 cd "$(dirname "$0")/.." || exit 0
 source scripts/packages.sh
 
 readonly COPIES=${1:-96} ROUNDS=${FRAME_RACE_ROUNDS:-54} AT_ONCE=${JOBS:-8}
-readonly WAY=${FRAME_RACE_WAY:+--way $FRAME_RACE_WAY}
+readonly WAY=${FRAME_RACE_WAY:+--way $FRAME_RACE_WAY} COMPOSITOR=${FRAME_RACE_COMPOSITOR:-weston}
 
 say() { echo "frame race: $*"; }
 
 work=$(mktemp -d)
-weston_pid=
-trap '[ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null; rm -rf "$work"' EXIT
+pids=()
+# shellcheck disable=SC2317 # run by the EXIT trap
+cleanup() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM # ends through the EXIT trap
 
 main() {
-    install_packages "${BUILD_PACKAGES[@]}" weston qt6-wayland libx11-dev libxdamage-dev \
-        libxtst-dev libxfixes-dev >"$work/install.log" 2>&1 ||
+    local compositor_package=weston
+    [ "$COMPOSITOR" = kwin ] && compositor_package=kwin-wayland
+    install_packages "${BUILD_PACKAGES[@]}" "$compositor_package" qt6-wayland libx11-dev \
+        libxdamage-dev libxtst-dev libxfixes-dev >"$work/install.log" 2>&1 ||
         { say "installing packages failed:"; tail -n 5 "$work/install.log"; }
 
     local build=${2:+$(realpath -m "$2")}
@@ -49,16 +59,14 @@ main() {
     mkdir -m 700 "$work/runtime"
     export XDG_RUNTIME_DIR=$work/runtime
     local socket=frame-race-$$
-    weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 \
-        --width=1280 --height=1024 >"$work/weston.log" 2>&1 &
-    weston_pid=$!
+    start_compositor "$socket" || return
     for _ in $(seq 100); do
         [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
         sleep 0.1
     done
     if [ ! -S "$XDG_RUNTIME_DIR/$socket" ]; then
-        say "weston did not start; no figures:"
-        tail -n 5 "$work/weston.log"
+        say "$COMPOSITOR did not start; no figures:"
+        tail -n 5 "$work/compositor.log"
         return
     fi
     export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=none
@@ -66,11 +74,33 @@ main() {
 
     say "Qt $(qtpaths6 --qt-version 2>/dev/null || echo '(version unknown)');" \
         "$COPIES copies each way, $AT_ONCE at a time, $ROUNDS windows a copy" \
-        "${FRAME_RACE_WAY:+closed $FRAME_RACE_WAY }on a headless weston"
+        "${FRAME_RACE_WAY:+closed $FRAME_RACE_WAY }on $COMPOSITOR"
     run_copies "without the wait" "" ""
     run_copies "with the wait" --guard ""
     run_copies "frame thread held up, without the wait" "" "$delay"
     run_copies "frame thread held up, with the wait" --guard "$delay"
+}
+
+# start_compositor SOCKET: starts the compositor in the background, serving SOCKET.
+start_compositor() {
+    if [ "$COMPOSITOR" = weston ]; then
+        weston --backend=headless-backend.so --use-pixman --socket="$1" --idle-time=0 \
+            --width=1280 --height=1024 >"$work/compositor.log" 2>&1 &
+        pids+=($!)
+        return
+    fi
+    # KWin wants a session bus: one of its own.
+    exec 3< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
+    pids+=($!)
+    local address
+    read -r -t 30 -u 3 address || { say "the session bus did not start; no figures"; return 1; }
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    # The installed binary carries a file capability that keeps root from
+    # running it in some containers; a copy of it runs.
+    cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    "$work/kwin_wayland" --virtual --width 1280 --height 1024 --socket "$1" --no-lockscreen \
+        >"$work/compositor.log" 2>&1 &
+    pids+=($!)
 }
 
 # run_copies LABEL FLAG PRELOAD: runs the copies, AT_ONCE at a time, and prints how they
@@ -105,6 +135,11 @@ run_copies() {
     done
     say "$label: $killed of $COPIES copies killed by the race, $lived lived," \
         "$other failed otherwise${statuses:+ (exit status$statuses)}"
+    # What the copies that failed otherwise said, each line once.
+    if [ "$other" -gt 0 ]; then
+        grep '^frame_race_probe:' "$work/copies.err" | sort | uniq -c | sed 's/^/    /'
+    fi
+    : >"$work/copies.err"
 }
 
 main "$@"
