@@ -78,3 +78,13 @@ void SpokenNotice::Tell(const QString &spoken)
     QAccessible::updateAccessibility(&shown);
 #endif
 }
+
+void DescribeBox(QWidget *box, const QString &text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    box->setAccessibleDescription(text);
+#else
+    Q_UNUSED(box);
+    Q_UNUSED(text);
+#endif
+}

@@ -22,3 +22,12 @@ private:
     QWidget *source_;
     QWidget *notice_ = nullptr; // where the text is told, before Qt 6.8
 };
+
+// Has a screen reader speak a message box's text with the box, once. Orca 48
+// (Debian 13, with Qt 6.8) reads an alert's description, or else only its
+// labels of three words or more: "Divide overflow" went unheard. Orca 43
+// (Debian 12, with Qt 6.4) reads the labels of any length and then the
+// description too, which would say the text twice. So the box is described
+// from Qt 6.8 on. It can go once a screen reader reads an alert's short
+// labels again.
+void DescribeBox(QWidget *box, const QString &text);

@@ -1,5 +1,6 @@
 #include "calculator_message_box.h"
 
+#include "spoken_notice.h"
 #include "title_bar.h"
 
 #include <QDialogButtonBox>
@@ -15,6 +16,11 @@ CalculatorMessageBox::CalculatorMessageBox(const QString &caption, QWidget *pare
     setStandardButtons(QMessageBox::Ok);
     setDefaultButton(QMessageBox::Ok);
     setWindowModality(Qt::ApplicationModal);
+    // Text that the mouse can select is laid out by a text editor inside the
+    // label, whose every change Qt 6.8 passes to a screen reader as a text
+    // event of the label, which has no text to read: five warnings on stderr
+    // as the box opens. The message is one short line; nothing is lost.
+    setTextInteractionFlags(Qt::NoTextInteraction);
     // The box sizes itself to its text when shown, and to its caption in too
     // little room for a title bar's buttons. QMessageBox documents no way to
     // widen it: this relies on how Qt 6 builds it, a layout that spans the box
@@ -28,6 +34,12 @@ CalculatorMessageBox::CalculatorMessageBox(const QString &caption, QWidget *pare
     }
     const QMargins margins = layout()->contentsMargins();
     buttons->setMinimumWidth(TitleBarWidth(caption) - margins.left() - margins.right());
+}
+
+void CalculatorMessageBox::SetMessage(const QString &text)
+{
+    setText(text);
+    DescribeBox(this, text);
 }
 
 void CalculatorMessageBox::showEvent(QShowEvent *event)

@@ -12,6 +12,9 @@ class CalculatorMessageBox : public QMessageBox {
 public:
     CalculatorMessageBox(const QString &caption, QWidget *parent);
 
+    // Shows this message, and has a screen reader speak it with the box.
+    void SetMessage(const QString &text);
+
 protected:
     void showEvent(QShowEvent *event) override;
 };

@@ -178,8 +178,8 @@ void Form1::Show(const std::string &text)
     // One box serves every message: each new box leaves its button's icon in
     // Qt's caches, so a box per message would grow the heap with every error.
     // A message that comes while the box is open gets a box of its own.
-    std::unique_ptr<QMessageBox> extra;
-    QMessageBox *box = messageBox_;
+    std::unique_ptr<CalculatorMessageBox> extra;
+    CalculatorMessageBox *box = messageBox_;
     if (!box || box->isVisible()) {
         box = new CalculatorMessageBox(kTitle, this);
         if (!messageBox_)
@@ -187,7 +187,7 @@ void Form1::Show(const std::string &text)
         else
             extra.reset(box);
     }
-    box->setText(QString::fromStdString(text));
+    box->SetMessage(QString::fromStdString(text));
     announcer_->BoxOpened();
     box->exec();
     announcer_->BoxClosed();

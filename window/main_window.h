@@ -4,8 +4,8 @@
 
 #include <QMainWindow>
 
+class CalculatorMessageBox;
 class QLabel;
-class QMessageBox;
 class QTextEdit;
 class ResultAnnouncer;
 
@@ -36,6 +36,6 @@ private:
 
     QLabel *Image1 = nullptr;
     QTextEdit *Result = nullptr;
-    ResultAnnouncer *announcer_ = nullptr; // tells a screen reader each result
-    QMessageBox *messageBox_ = nullptr;    // made at the first message
+    ResultAnnouncer *announcer_ = nullptr;       // tells a screen reader each result
+    CalculatorMessageBox *messageBox_ = nullptr; // made at the first message
 };

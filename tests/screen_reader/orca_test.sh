@@ -179,6 +179,22 @@ press shift+Tab 13    # "3"
 press space           # "3"
 press Tab 8           # "X"
 press space           # "37.5"
+press Tab 3           # "0"
+press space           # "0"
+press shift+Tab 4     # "/"
+press space           # the box: "Divide overflow"
+press space           # its OK; then "0"
+press Tab 18          # "CLX", past the display
+press space           # "blank"
+# The display, where a number too large for the calculator is typed; then
+# back to "Enter", which cannot take it.
+press shift+Tab 10
+press ctrl+a
+xdotool type --delay 200 1e999
+sleep 0.5
+press shift+Tab 2     # "Enter"
+press space           # the box: "Overflow"
+press space           # its OK
 sleep 2
 
 stop_orca
@@ -190,40 +206,71 @@ fail() {
     echo "FAIL: $*" >&2
     status=1
 }
-# Each press of Space comes on the key that the tab order reaches (so the
-# focus never left the keys) and is followed by the display's new text.
-keys=("1" "2" "Decimal point" "5" "Enter" "3" "Multiply")
-expected=("1" "12" "12." "12.5" "12.5" "3" "37.5")
+# Orca 43 ends an utterance with a full stop of its own where it has none, and
+# names a push button "... push button."; Orca 48 adds no full stop, and says
+# "... button.".
+if grep -q 'ORCA: Launching version 43' "$log"; then
+    stop=. button='push button.'
+else
+    stop='' button=button.
+fi
+# The utterances between one press of Space and the next; the first follows
+# the window's start. Orca 43 writes "space ", Orca 48 "space".
+segments=("")
 focused=()
-results=()
 previous=
 while IFS= read -r line; do
-    [ "${press_seen:-}" = 1 ] && results+=("$line")
-    press_seen=0
-    # Orca 43 writes "space ", Orca 48 "space".
     if [ "${line% }" = space ]; then
-        press_seen=1
         focused+=("$previous")
+        segments+=("")
+    else
+        segments[-1]+="$line"$'\n'
     fi
     previous=$line
 done <"$runtime/said"
+# said_after PRESS: what Orca said after that press of Space, one a line.
+said_after() { printf '%s' "${segments[$1]:-}"; }
+
+# The first eight presses come on the key that the tab order reaches (so the
+# focus never left the keys), and the display's new text is said first. The
+# full stop of "12." is the display's own.
+keys=("1" "2" "Decimal point" "5" "Enter" "3" "Multiply" "0")
+expected=("1$stop" "12$stop" "12." "12.5$stop" "12.5$stop" "3$stop" "37.5$stop" "0$stop")
+results=()
 for i in "${!expected[@]}"; do
-    # Orca 43 says "push button", Orca 48 "button".
+    press=$((i + 1))
     focus=${focused[i]:-nothing}
-    [ "${focus/ push button./ button.}" = "${keys[i]} button." ] ||
-        fail "press $((i + 1)) came after '$focus', not on the key '${keys[i]}'"
-    got=${results[i]:-nothing}
-    # Orca ends a sentence with a full stop of its own.
-    [ "${got%.}" = "${expected[i]%.}" ] ||
-        fail "press $((i + 1)): Orca said '$got', not '${expected[i]}'"
+    [ "$focus" = "${keys[i]} $button" ] ||
+        fail "press $press came after '$focus', not on the key '${keys[i]}'"
+    got=$(said_after "$press" | head -n 1)
+    results+=("$got")
+    [ "$got" = "${expected[i]}" ] || fail "press $press: Orca said '$got', not '${expected[i]}'"
 done
-grep -q 'Calculation Result' "$runtime/said" && fail "the focus went to the display box"
+# expect_box PRESS TEXT: that press opened a box, and Orca said its caption,
+# its text and its OK, once each, and nothing else while it was open.
+expect_box() {
+    local want got
+    want=$(printf '%s\n' "alert ProjectOstraK." "$2$stop" "OK $button")
+    got=$(said_after "$1")
+    [ "$got" = "$want" ] || fail "press $1 opened the box '$2'; Orca said '${got//$'\n'/' | '}'"
+}
+expect_box 9 "Divide overflow"
+# The result of the key whose error opened the box is told once it is closed.
+[ "$(said_after 10 | grep -cxF "0$stop")" = 1 ] ||
+    fail "after the box was closed Orca did not say '0$stop' once"
+[ "$(said_after 11 | head -n 1)" = "blank$stop" ] ||
+    fail "press 11: Orca said '$(said_after 11 | head -n 1)', not 'blank$stop'"
+expect_box 12 "Overflow"
+# Until the display is visited on purpose, the focus never went there.
+for ((i = 0; i < 10; i++)); do
+    said_after "$i" | grep -q 'Calculation Result' && fail "the focus went to the display box"
+done
 [ "$(spoken)" -gt 0 ] || fail "no speech reached the sound device"
 
 if [ $status -ne 0 ]; then
     echo "Orca said:" >&2
     sed 's/^/    /' "$runtime/said" >&2
 else
-    echo "Orca spoke every result: ${results[*]}"
+    echo "Orca spoke every result and both boxes: ${results[*]}"
 fi
 exit $status

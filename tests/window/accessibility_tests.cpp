@@ -270,6 +270,22 @@ private slots:
         QCOMPARE(window.boxes->Texts(), QStringList{"Divide overflow"});
         window.boxes->Take();
     }
+
+    // Orca 48, which comes with Qt 6.8, reads an alert's description and skips
+    // a label of one or two words; Orca 43, with Qt 6.4, reads the label and
+    // would add a description.
+    void boxTextIsSpokenOnce()
+    {
+        window.Click("5 Enter 0 / CLX");
+        window.Result()->setPlainText("1e999");
+        window.Click("Enter");
+        const std::vector<MessageBoxes::Seen> boxes = window.boxes->Take();
+        QCOMPARE(boxes.size(), size_t(2));
+        for (const MessageBoxes::Seen &box : boxes)
+            QCOMPARE(
+                box.description, QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? box.text : QString());
+        QCOMPARE(boxes[1].text, QString("Overflow"));
+    }
 };
 
 QTEST_MAIN(AccessibilityTests)

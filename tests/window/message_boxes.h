@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +26,7 @@ public:
         Qt::WindowModality modality;
         Qt::TextFormat format;
         bool transientForWindow; // names the calculator's window as its parent
+        QString description;     // what a screen reader finds as the box's description
     };
 
     MessageBoxes()
@@ -74,7 +76,8 @@ private:
         seen.push_back({box->text(), box->windowTitle(), static_cast<int>(box->buttons().size()),
             ok && box->defaultButton() == ok, box->icon(), box->windowModality(), box->textFormat(),
             box->windowHandle() && box->parentWidget()
-                && box->windowHandle()->transientParent() == box->parentWidget()->windowHandle()});
+                && box->windowHandle()->transientParent() == box->parentWidget()->windowHandle(),
+            QAccessible::queryAccessibleInterface(box)->text(QAccessible::Description)});
     }
 
     QMessageBox *open_ = nullptr; // seen, not yet answered
