@@ -3,6 +3,7 @@
 #include "launch_end.h"
 #include "main_window.h"
 #include "platform_choice.h"
+#include "scale_change.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     // Lets the desktop match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName("ostra-calculator");
     Form1 form;
+    KeepSizeThroughScaleChanges(&form);
     form.show();
     // As Qt ends an X11 launch: when the window maps.
     EndLaunchOnWayland(launchToken);

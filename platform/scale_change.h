@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+// A change of the screen's scale while the calculator runs (GNOME 48's
+// Settings, with mutter's Xwayland native scaling): Qt's X11 platform takes the
+// new scale and draws the window at it, but leaves the window's size and its
+// fixed-size hints in the X server's pixels of the old scale, so mutter keeps
+// the window at its old size and shows a quarter of the face at twice the
+// size, or the face small in a frame too big. Once the scale changes, the
+// window's fixed size goes to the X server again at the new scale.
+// For Qt 6.8's X11 platform (Qt 6.4 takes no scale change while running); it
+// can go once Qt resizes a window whose scale changes.
+
+// Keeps WINDOW, a top-level widget of fixed size, at its size through a
+// change of scale.
+void KeepSizeThroughScaleChanges(QWidget *window);
