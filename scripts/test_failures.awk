@@ -10,6 +10,18 @@ function is_check(line) {
     return line ~ /FAIL!  :|: Failure$|FAIL:|FAILED:|: FAILED |not run:|did not start|ERROR: |runtime error:|==ERROR:|error:|^In .* line [0-9]+:|Timeout|stopped: /
 }
 
+# A warning that tells why a test that checked nothing failed: Qt's, the C
+# library's, the kernel's.
+function is_trouble(line) {
+    return line ~ /QFATAL|QWARN|QCRITICAL|qt\.qpa\.[a-z]+: |[Ee]rror|could not|[Cc]annot|die|[Aa]bort|Segmentation|Killed/
+}
+
+# What every test under some environments says first, and tells nothing:
+# Qt 6.8's four lines on a locale that is not UTF-8, its runtime folder's.
+function is_noise(line) {
+    return line ~ /^Detected locale |^Qt depends on a UTF-8 locale|^If this causes problems, reconfigure|^for more information\.$|^QStandardPaths: /
+}
+
 # A line that starts ctest's account of another test, or its summary.
 function is_test_line(line) {
     return line ~ /^ *Start +[0-9]+: / || line ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / ||
@@ -48,9 +60,12 @@ END {
         name = failed[i]
         check = ""
         first = ""
+        trouble = ""
         if (name in begins) {
             for (n = begins[name] + 1; n <= NR && !is_test_line(lines[n]); n++) {
-                if (first == "" && lines[n] !~ /^ *$/)
+                if (trouble == "" && is_trouble(lines[n]))
+                    trouble = lines[n]
+                if (first == "" && lines[n] !~ /^ *$/ && !is_noise(lines[n]))
                     first = lines[n]
                 if (!is_check(lines[n]))
                     continue
@@ -66,9 +81,9 @@ END {
                 break
             }
         }
-        # No check failed: how it ended, and the first thing it said.
+        # No check failed: how it ended, and the first trouble it told of.
         if (check == "")
-            check = "(" reason[name] ")" (first == "" ? "" : " " first)
+            check = "(" reason[name] ")" (trouble != "" ? " " trouble : first != "" ? " " first : "")
         gsub(/\n/, "\n      ", check)
         printf "  %s\n      %s\n", name, check
         shown++

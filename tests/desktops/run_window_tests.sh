@@ -29,7 +29,14 @@ end() {
         done
     done
 }
+# The desktop's server (window manager, compositor) and its log, once it
+# runs (see await_start).
+server='' server_pid='' server_log=''
 cleanup() {
+    if [ -n "$server_pid" ] && ! kill -0 "$server_pid" 2>/dev/null; then
+        echo "$server ended before the tests did; the end of its log:" >&2
+        tail -n 30 "$server_log" >&2
+    fi
     end "${pids[@]}"
     # Ended in the reverse order of their start, so that mutter
     # outlives its clients and its session bus outlives it.
@@ -61,16 +68,20 @@ start_x11() {
 
 # await_start NAME PID LOG COMMAND...: waits up to a minute for COMMAND to
 # succeed while NAME (process PID) runs; otherwise shows NAME's LOG and stops.
+# Should NAME end before the tests do, its LOG is shown at the end.
 await_start() {
     local name=$1 pid=$2 log=$3
     shift 3
     local deadline=$((SECONDS + 60))
     while [ $SECONDS -lt $deadline ]; do
-        "$@" && return 0
+        "$@" && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    "$@" && return 0
+    if "$@"; then
+        server=$name server_pid=$pid server_log=$log
+        return 0
+    fi
     echo "not run: $name did not start; its log:" >&2
     cat "$log" >&2
     exit 1
