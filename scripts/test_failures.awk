@@ -60,6 +60,7 @@ END {
         name = failed[i]
         check = ""
         first = ""
+        last = ""
         trouble = ""
         if (name in begins) {
             for (n = begins[name] + 1; n <= NR && !is_test_line(lines[n]); n++) {
@@ -67,6 +68,8 @@ END {
                     trouble = lines[n]
                 if (first == "" && lines[n] !~ /^ *$/ && !is_noise(lines[n]))
                     first = lines[n]
+                if (lines[n] !~ /^ *$/)
+                    last = lines[n]
                 if (!is_check(lines[n]))
                     continue
                 check = lines[n]
@@ -81,8 +84,11 @@ END {
                 break
             }
         }
-        # No check failed: how it ended, and the first trouble it told of.
-        if (check == "")
+        # No check failed: how it ended, and the first trouble it told of;
+        # for a test that timed out, the last thing it said before it hung.
+        if (check == "" && reason[name] ~ /Timeout/)
+            check = "(" reason[name] ") its last line: " last
+        else if (check == "")
             check = "(" reason[name] ")" (trouble != "" ? " " trouble : first != "" ? " " first : "")
         gsub(/\n/, "\n      ", check)
         printf "  %s\n      %s\n", name, check
