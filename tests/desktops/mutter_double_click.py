@@ -7,7 +7,9 @@ Mutter handles the pointer on its frames itself, so input made inside Xwayland
 (xdotool) never reaches them. This goes through mutter's remote desktop
 interface on the session bus. Its pointer moves by relative steps, unaccelerated:
 first far up and left, where the screen's corner stops it, then to the point.
+Where the pointer lands is read back from the X server (xdotool).
 """
+import subprocess
 import sys
 import time
 
@@ -32,11 +34,29 @@ x, y = float(sys.argv[1]), float(sys.argv[2])
 session, = call("/org/gnome/Mutter/RemoteDesktop", REMOTE, "CreateSession", reply="(o)").unpack()
 device = REMOTE + ".Session"
 call(session, device, "Start")
-# Mutter adds the session's pointer in its input thread; what comes before
-# that is lost, so the first steps wait for it.
-time.sleep(0.2)
-call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (-100000.0, -100000.0)))
-call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (x, y)))
+
+
+def pointer_at_point():
+    """Whether the X server has the pointer on the point (it lies on a frame)."""
+    shell = subprocess.run(["xdotool", "getmouselocation", "--shell"],
+                           capture_output=True, text=True, check=False).stdout
+    at = dict(line.split("=", 1) for line in shell.split())
+    return (at.get("X"), at.get("Y")) == (str(int(x)), str(int(y)))
+
+
+# Mutter adds the session's pointer in its input thread, a while after Start;
+# what comes before that is lost, so the steps are sent again until the
+# pointer is seen on the point.
+deadline = time.monotonic() + 20
+while not pointer_at_point():
+    if time.monotonic() > deadline:
+        sys.exit("the pointer never reached %d,%d" % (x, y))
+    call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (-100000.0, -100000.0)))
+    call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (x, y)))
+    for _ in range(10):
+        if pointer_at_point():
+            break
+        time.sleep(0.05)
 time.sleep(0.5)  # a pointer at rest on the point, as a hand leaves it
 for _ in range(2):
     for pressed in (True, False):
