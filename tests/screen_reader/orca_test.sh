@@ -135,10 +135,11 @@ stop_orca() {
 }
 
 # Under the Python that Orca's launcher names, whichever python3 comes first
-# in PATH.
+# in PATH; in English whatever the developer's locale, since the checks read
+# Orca's words ("button", "space").
 read -ra python < <(sed -n '1s/^#! *//p' "$(command -v orca)")
-OSTRA_ORCA_STAGE=$runtime "${python[@]}" "$here/stage_orca.py" --debug-file "$log" \
-    >"$runtime/orca.out" 2>&1 &
+OSTRA_ORCA_STAGE=$runtime env -u LANGUAGE LC_ALL=C.UTF-8 "${python[@]}" "$here/stage_orca.py" \
+    --debug-file "$log" >"$runtime/orca.out" 2>&1 &
 orca=$!
 started orca $orca
 # Orca's log is written in blocks and read once Orca has ended; it is ready
