@@ -90,7 +90,8 @@ report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $r
 # For the same reason there is no homepage: AppStream 1.0 (Debian 13) warns of
 # it, and 0.16 (Debian 12) rejects the tag's name, so it is named only to 1.0.
 overrides=cid-desktopapp-is-not-rdns=info
-appstream=$(appstreamcli --version | sed -n 's/^AppStream version: *//p')
+# Its version is read in English: under de_DE it says "AppStream-Version".
+appstream=$(LC_ALL=C.UTF-8 appstreamcli --version | sed -n 's/^AppStream version: *//p')
 if dpkg --compare-versions "$appstream" ge 1.0; then
     overrides+=,url-homepage-missing=info
 fi
