@@ -143,13 +143,16 @@ gnome)
     # Xwayland puts its socket there; only root may make it.
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
     socket="ostra-tests-$$"
+    # As a GNOME session has it from the start: mutter takes its settings for
+    # GNOME (Debian 13's turn fractional and Xwayland native scaling on).
+    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
     # The launch's start-up sequence goes to mutter's log.
     MUTTER_DEBUG=startup mutter --headless --wayland --virtual-monitor 2560x1600 \
         --wayland-display "$socket" >"$runtime/mutter.log" 2>&1 &
     late_pids+=($!)
     await_start mutter "${late_pids[-1]}" "$runtime/mutter.log" mutter_runs
     # As a GNOME session on Wayland has it: the program chooses its platform.
-    export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME OSTRA_WINDOW_MANAGER=mutter
+    export OSTRA_WINDOW_MANAGER=mutter
     export OSTRA_DOUBLE_CLICK=$here/mutter_double_click.py
     unset QT_QPA_PLATFORM
     ;;
@@ -248,3 +251,56 @@ if grep -qF "Timed out sequence $token" "$runtime/mutter.log" || [ "${longest:-0
     exit 1
 fi
 end_program "$program"
+
+echo "== a change of the screen's scale keeps the window whole at its size"
+# Where mutter has X11 programs draw at the new scale themselves (Xwayland
+# native scaling, GNOME 48), a fixed window must follow; GNOME 43 scales them
+# itself or Qt 6.4 follows on its own, which this does not check.
+if ! gsettings get org.gnome.mutter experimental-features | grep -q xwayland-native-scaling; then
+    echo "not checked: this mutter has no Xwayland native scaling"
+else
+    # As a GNOME session has it: GNOME's X settings daemon tells X11 programs the
+    # scale. A program hears of changes only where the daemon's settings window is
+    # there when it starts.
+    xsettings_runs() {
+        local id
+        for id in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do
+            xprop -id "$id" _XSETTINGS_SETTINGS 2>/dev/null | grep -q '=' && return 0
+        done
+        return 1
+    }
+    /usr/libexec/gsd-xsettings >"$runtime/xsettings.log" 2>&1 &
+    pids+=($!)
+    await_start gsd-xsettings "${pids[-1]}" "$runtime/xsettings.log" xsettings_runs
+    "$binary" >"$runtime/scaled.log" 2>&1 &
+    pids+=($!)
+    program=$(launched_program)
+    window=$(xdotool search --onlyvisible --classname '^ostra-calculator$' | head -n 1)
+    # window_size: the window's size in the X server's pixels, and its fixed-size
+    # hints, as "WxH min WxH max WxH".
+    window_size() {
+        local size hints
+        size=$(xwininfo -id "$window" | sed -n 's/ *Width: //p; s/ *Height: //p' | paste -sd x)
+        hints=$(xprop -id "$window" WM_NORMAL_HINTS |
+            sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\)/min \1x\2/p; s/.*maximum size: \([0-9]*\) by \([0-9]*\)/max \1x\2/p' |
+            paste -sd ' ')
+        echo "$size $hints"
+    }
+    base=$(window_size | cut -d ' ' -f 1)
+    # At 150 % and 200 % alike mutter has X11 programs draw at twice the size
+    # (and shrinks them where needed).
+    for scale in 2 1 1.5 1; do
+        taken=$("$here/mutter_scale.py" "$scale")
+        factor=$(awk -v s="$taken" 'BEGIN { f = int(s); if (f < s) f++; print f }')
+        want="$((${base%x*} * factor))x$((${base#*x} * factor))"
+        want="$want min $want max $want"
+        for _ in $(seq 100); do
+            [ "$(window_size)" = "$want" ] && break
+            sleep 0.1
+        done
+        echo "at $taken: $(window_size)"
+        [ "$(window_size)" = "$want" ] ||
+            { echo "the window is not $want at the scale $taken" >&2; exit 1; }
+    done
+    end_program "$program"
+fi
