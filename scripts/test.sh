@@ -17,7 +17,7 @@ install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool 
     desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland \
     shellcheck clang-format dbus-daemon at-spi2-core orca speech-dispatcher \
     speech-dispatcher-espeak-ng espeak-ng mutter xwayland dconf-service libglib2.0-bin \
-    libgtk-3-bin gnome-settings-daemon python3-gi gir1.2-glib-2.0 procps ||
+    libgtk-3-bin gnome-settings-daemon qt6-gtk-platformtheme python3-gi gir1.2-glib-2.0 procps ||
     { echo "test: the packages the tests need could not be installed" >&2; exit 1; }
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.

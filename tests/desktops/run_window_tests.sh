@@ -304,3 +304,45 @@ else
     done
     end_program "$program"
 fi
+
+echo "== the desktop's dark switch reaches the menu bar, at start and while it runs"
+# Qt 6.8 hears of it through its GTK platform theme, from the desktop portal's
+# settings; here a stand-in for the portal (settings_portal.py) answers.
+core=$(ldd "$binary" | sed -n 's/.*libQt6Core\.so\.6 => \([^ ]*\) .*/\1/p')
+qt=$(readlink -f "$core" | sed 's/.*\.so\.//')
+if [ "$(printf '%s\n' 6.8 "$qt" | sort -V | head -n 1)" != 6.8 ]; then
+    echo "not checked: Qt $qt reports no dark switch"
+else
+    [ -e "$(dirname "$core")/qt6/plugins/platformthemes/libqgtk3.so" ] ||
+        { echo "Qt's GTK platform theme (qt6-gtk-platformtheme) is not installed" >&2; exit 1; }
+    coproc portal { exec "$here/settings_portal.py" dark; }
+    pids+=("$portal_PID")
+    ready=
+    read -r -t 10 -u "${portal[0]}" ready || true
+    [ "$ready" = ready ] || { echo "the settings portal did not start" >&2; exit 1; }
+    "$binary" >"$runtime/dark.log" 2>&1 &
+    pids+=($!)
+    program=$(launched_program)
+    window=$(xdotool search --onlyvisible --classname '^ostra-calculator$' | head -n 1)
+    # await_menu_bar dark|light: waits for the menu bar's back to turn so.
+    await_menu_bar() {
+        local lightness
+        for _ in $(seq 100); do
+            lightness=$("$here/menu_bar_lightness.py" "$window")
+            if { [ "$1" = dark ] && [ "$lightness" -lt 80 ]; } ||
+                { [ "$1" = light ] && [ "$lightness" -gt 160 ]; }; then
+                echo "menu bar $1: lightness $lightness"
+                return 0
+            fi
+            sleep 0.1
+        done
+        echo "the menu bar did not turn $1 (lightness $lightness)" >&2
+        exit 1
+    }
+    await_menu_bar dark
+    echo light >&"${portal[1]}"
+    await_menu_bar light
+    echo dark >&"${portal[1]}"
+    await_menu_bar dark
+    end_program "$program"
+fi
