@@ -128,8 +128,10 @@ fi
 apt-get update -qq
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     xvfb xdotool x11-utils >/dev/null
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-read -r -t 30 -u 3 display
+exec 3< <(exec Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+# Ended by its pid: in a chroot no namespace ends it with the root.
+trap "kill $! 2>/dev/null" EXIT
+read -r -t 60 -u 3 display
 export DISPLAY=:$display
 echo "== Xvfb on $DISPLAY"
 as_developer scripts/run.sh &
