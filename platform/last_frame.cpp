@@ -13,17 +13,24 @@ namespace {
 // Holds back the window's update requests and counts them. Qt delivers a
 // requested update only once no frame is waiting for the compositor, and
 // delivers the second only after its frame thread has let go of the window.
-class UpdateRequests : public QObject {
+// It also holds back the widget's deletion: the close that is waiting has
+// yet to reach the widget.
+class FrameWait : public QObject {
     Q_OBJECT
 
 public:
-    int seen = 0;
+    int updates = 0;
+    bool deleteLater = false;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::UpdateRequest)
+        if (event->type() == QEvent::DeferredDelete && watched->isWidgetType()) {
+            deleteLater = true;
+            return true;
+        }
+        if (event->type() != QEvent::UpdateRequest || !watched->isWindowType())
             return false;
-        if (++seen == 1)
+        if (++updates == 1)
             static_cast<QWindow *>(watched)->requestUpdate();
         return true;
     }
@@ -59,19 +66,23 @@ void AwaitLastFrame(QWidget *window)
         return;
     const bool updates = window->updatesEnabled();
     window->setUpdatesEnabled(false);
-    UpdateRequests requests;
-    handle->installEventFilter(&requests);
+    FrameWait wait;
+    window->installEventFilter(&wait);
+    handle->installEventFilter(&wait);
     handle->requestUpdate();
     // A compositor answers within a frame or two; one that stopped answering
     // has left the window unexposed, and Qt then expects no answer. Timers and
     // input wait: nothing of the program runs while its window closes.
     const QDeadlineTimer deadline(1000);
-    while (requests.seen < 2 && !deadline.hasExpired() && handle->isExposed())
+    while (wait.updates < 2 && !deadline.hasExpired() && handle->isExposed())
         QCoreApplication::processEvents(
             QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
-    handle->removeEventFilter(&requests);
+    handle->removeEventFilter(&wait);
+    window->removeEventFilter(&wait);
     // Only marks the window for drawing; it hides first.
     window->setUpdatesEnabled(updates);
+    if (wait.deleteLater) // a tooltip that Qt closed and let go meanwhile
+        window->deleteLater();
 }
 
 void GuardLastFrames()
