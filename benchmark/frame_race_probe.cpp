@@ -156,8 +156,8 @@ const Way kWays[] = {
             LastFrameMenu menu(w);
             menu.addAction("&About");
             menu.popup(w->mapToGlobal(QPoint(10, 10)));
-            if (!ShowDrawing(&menu))
-                return false;
+            if (!ShowDrawing(&menu)) // see "menu"
+                return !menu.isVisible();
             menu.hide();
             return true;
         }},
@@ -166,8 +166,9 @@ const Way kWays[] = {
             QMenu menu(w);
             menu.addAction("E&xit");
             menu.popup(w->mapToGlobal(QPoint(10, 10)));
+            // KWin closes a popup at once that no click of the user opened.
             if (!ShowDrawing(&menu))
-                return false;
+                return !menu.isVisible();
             Key(&menu, Qt::Key_Escape);
             return !menu.isVisible();
         }},
