@@ -23,11 +23,11 @@ readonly WAY=${FRAME_RACE_WAY:+--way $FRAME_RACE_WAY} COMPOSITOR=${FRAME_RACE_CO
 say() { echo "frame race: $*"; }
 
 work=$(mktemp -d)
-pids=()
+services=() # the compositor and its bus, ended latest first
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+    for ((i = ${#services[@]} - 1; i >= 0; i--)); do kill "${services[i]}" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -86,12 +86,12 @@ start_compositor() {
     if [ "$COMPOSITOR" = weston ]; then
         weston --backend=headless-backend.so --use-pixman --socket="$1" --idle-time=0 \
             --width=1280 --height=1024 >"$work/compositor.log" 2>&1 &
-        pids+=($!)
+        services+=($!)
         return
     fi
     # KWin wants a session bus: one of its own.
     exec 3< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
-    pids+=($!)
+    services+=($!)
     local address
     read -r -t 30 -u 3 address || { say "the session bus did not start; no figures"; return 1; }
     export DBUS_SESSION_BUS_ADDRESS=$address
@@ -100,7 +100,7 @@ start_compositor() {
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
     "$work/kwin_wayland" --virtual --width 1280 --height 1024 --socket "$1" --no-lockscreen \
         >"$work/compositor.log" 2>&1 &
-    pids+=($!)
+    services+=($!)
 }
 
 # run_copies LABEL FLAG PRELOAD: runs the copies, AT_ONCE at a time, and prints how they
