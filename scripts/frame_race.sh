@@ -16,6 +16,7 @@
 # FRAME_RACE_COMPOSITOR=kwin runs them on a virtual KWin in place of weston.
 cd "$(dirname "$0")/.." || exit 0
 source scripts/packages.sh
+source scripts/session_bus.sh
 
 readonly COPIES=${1:-96} ROUNDS=${FRAME_RACE_ROUNDS:-54} AT_ONCE=${JOBS:-8}
 readonly WAY=${FRAME_RACE_WAY:+--way $FRAME_RACE_WAY} COMPOSITOR=${FRAME_RACE_COMPOSITOR:-weston}
@@ -90,7 +91,7 @@ start_compositor() {
         return
     fi
     # KWin wants a session bus: one of its own.
-    exec 3< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
+    exec 3< <(exec dbus-daemon --config-file="$(session_bus_config "$work")" --nofork --print-address=1 2>/dev/null)
     services+=($!)
     local address
     read -r -t 30 -u 3 address || { say "the session bus did not start; no figures"; return 1; }

@@ -62,11 +62,12 @@ unset DCONF_PROFILE GSETTINGS_BACKEND AT_SPI_BUS_ADDRESS SESSION_MANAGER WAYLAND
 
 # One X server for the window tests, large enough for the window at twice its size.
 source scripts/xvfb.sh
+source scripts/session_bus.sh
 start_xvfb 2560x1600 || exit 1
 export QT_QPA_PLATFORM=xcb
 # A session bus of the stages' own, so that no test reaches the developer's
 # (and their screen reader), and none starts one that outlives the run.
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+bus=$(dbus-daemon --config-file="$(session_bus_config "$scratch")" --fork --print-address=1 --print-pid=1) ||
     { echo "test: not run: the session bus did not start" >&2; exit 1; }
 bus_pid=$(sed -n 2p <<<"$bus")
 DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")

@@ -58,6 +58,8 @@ unset DCONF_PROFILE GSETTINGS_BACKEND DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRES
 
 # shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
+# shellcheck source=scripts/session_bus.sh
+source "$here/../../scripts/session_bus.sh"
 # An X server large enough for the window at twice its size.
 start_x11() {
     start_xvfb 2560x1600 || { pids+=("$xvfb_pid"); exit 1; }
@@ -129,7 +131,7 @@ wayland)
     ;;
 gnome)
     # A GNOME session's own session bus.
-    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+    bus=$(dbus-daemon --config-file="$(session_bus_config "$runtime")" --fork --print-address=1 --print-pid=1) ||
         { echo "not run: the session bus did not start" >&2; exit 1; }
     late_pids+=("$(sed -n 2p <<<"$bus")")
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")

@@ -64,11 +64,13 @@ started() { pids+=("$2"); }
 
 # shellcheck source=scripts/xvfb.sh
 source "$here/../../scripts/xvfb.sh"
+# shellcheck source=scripts/session_bus.sh
+source "$here/../../scripts/session_bus.sh"
 start_xvfb 1280x900 || { started Xvfb "$xvfb_pid"; exit 1; }
 started Xvfb "$xvfb_pid"
 export QT_QPA_PLATFORM=xcb
 
-exec 4< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
+exec 4< <(exec dbus-daemon --config-file="$(session_bus_config "$runtime")" --nofork --print-address=1 2>/dev/null)
 started dbus $!
 read -r -t 60 -u 4 address || { echo "not run: the session bus did not start" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS=$address

@@ -3,6 +3,8 @@
 # the desktop's accessibility bus on it, and with Qt's accessibility on. Ends
 # both buses again.
 set -euo pipefail
+# shellcheck source=scripts/session_bus.sh
+source "$(dirname "$0")/../../scripts/session_bus.sh"
 runtime=$(mktemp -d)
 pids=()
 cleanup() {
@@ -21,7 +23,7 @@ if [ -n "${WAYLAND_DISPLAY:-}" ] && [ "${WAYLAND_DISPLAY#/}" = "$WAYLAND_DISPLAY
 fi
 export XDG_RUNTIME_DIR=$runtime
 
-exec 4< <(exec dbus-daemon --session --nofork --print-address=1 2>/dev/null)
+exec 4< <(exec dbus-daemon --config-file="$(session_bus_config "$runtime")" --nofork --print-address=1 2>/dev/null)
 pids=($! "${pids[@]}")
 read -r -t 30 -u 4 address || { echo "the session bus did not start" >&2; exit 1; }
 export DBUS_SESSION_BUS_ADDRESS=$address
