@@ -159,11 +159,18 @@ await_speech "$before" # the window and its focused key, "1"
 sleep 1
 
 # press KEY [TIMES]: a key of the keyboard, typed as a person types, a moment
-# apart so that each is heard.
+# apart so that each is heard. Each waits (up to ten seconds) until Orca has
+# spoken since it, so that a loaded machine does not run the keys ahead of
+# what Orca has heard.
 press() {
-    local i
+    local i before
     for ((i = 0; i < ${2:-1}; i++)); do
+        before=$(spoken)
         xdotool key "$1"
+        for _ in $(seq 100); do
+            [ "$(spoken)" -gt "$before" ] && break
+            sleep 0.1
+        done
         sleep 0.5
     done
 }
