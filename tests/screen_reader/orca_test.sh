@@ -118,9 +118,9 @@ await_speech() {
         kill -0 "$orca" 2>/dev/null || break
         sleep 0.1
     done
-    echo "FAIL: Orca ended, or said nothing for a minute; the end of its log:" >&2
+    echo "FAIL: Orca ended, or said nothing for a minute; the end of its, its speech's and the calculator's logs:" >&2
     stop_orca
-    tail -n 30 "$log" "$runtime/orca.out" >&2
+    tail -n 30 "$log" "$runtime/orca.out" "$speech_log" "$runtime"/calculator.out >&2 2>/dev/null || true
     return 1
 }
 
