@@ -1,87 +1,127 @@
 #include "scale_change.h"
 
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
-#include <QTimer>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+#include <xcb/xproto.h>
+
 namespace {
 
 // After a change of scale the window manager answers with sizes of either
-// scale before the window settles; a window manager that never lets it settle
-// gets no more than these tries until it does.
+// scale, in any order, before the window settles; one that never lets it
+// settle gets no more than these tries until it does.
 constexpr int kRefits = 8;
-// Mutter may still answer a request of the old scale after the window's
-// request at the new one, and leave the window at the old size with nothing
-// more to tell: the request goes once more when mutter has settled.
-constexpr int kSettleMs = 500;
 
-class ScaleWatch : public QObject {
+// Follows the window's size as the X server tells it (every configure notify)
+// and Qt's scale: whenever the two do not give the fixed size, the fixed size
+// goes again. The last word is always one of these events, so the window ends
+// at its size whatever order the window manager answers in.
+class ScaleWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit ScaleWatch(QWidget *window)
         : QObject(window)
         , window_(window)
+        , id_(window->winId())
+        , size_(window->windowHandle()->size() * window->devicePixelRatio())
     {
         window->windowHandle()->installEventFilter(this);
-        window->installEventFilter(this);
-        again_.setSingleShot(true);
-        again_.setInterval(kSettleMs);
-        connect(&again_, &QTimer::timeout, this, [this] { Refit(true); });
+        QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
+    }
+
+    ~ScaleWatch() override
+    {
+        if (auto *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        // Only the server's own notifies: a window manager's (sent events) tell
+        // the size it thinks the window has, which after a change of scale
+        // mutter can think wrongly, and so answer a request with no resize.
+        if (event->response_type == XCB_CONFIGURE_NOTIFY) {
+            const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
+            const QSize size(configure->width, configure->height);
+            if (configure->window == id_ && size != Pixels(Nudged())) {
+                size_ = size;
+                Check();
+            }
+        }
+        return false;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize && watched == window_) {
-            // Mutter resizes the window at the new scale before Qt hears of
-            // the scale; then Qt takes the new scale.
-            if (window_->size() == window_->minimumSize())
-                refits_ = kRefits; // settled
-            else if (refits_ > 0)
-                QMetaObject::invokeMethod(
-                    this, [this] { Refit(false); }, Qt::QueuedConnection);
-        } else if (event->type() == QEvent::DevicePixelRatioChange && watched != window_) {
+        if (event->type() == QEvent::DevicePixelRatioChange) {
             refits_ = kRefits;
-            // Once Qt has taken the new scale, which it does after telling it.
-            QMetaObject::invokeMethod(
-                this, [this] { Refit(false); }, Qt::QueuedConnection);
-            again_.start();
+            Check();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    // Sends the fixed size again where Qt has the window at another size, or
-    // always, when FORCED.
-    void Refit(bool forced)
+    // Once Qt has handled the event at hand, so that the scale and the size
+    // hints are those it goes on with.
+    void Check()
     {
+        if (!pending_) {
+            pending_ = true;
+            QMetaObject::invokeMethod(
+                this, [this] { Refit(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void Refit()
+    {
+        pending_ = false;
         QWindow *window = window_->windowHandle();
         const QSize fixed = window_->minimumSize();
-        if (refits_ == 0 || (!forced && window->size() == fixed))
+        if (size_ == Pixels(fixed)) {
+            refits_ = kRefits; // settled
+            return;
+        }
+        if (refits_ == 0)
             return;
         --refits_;
         // The size hints go to the X server only when they change, and then
-        // in pixels of the scale of that moment: changed and set back, they
-        // go at the new scale; then the size itself, of window and widget.
-        window->setMinimumSize(fixed - QSize(1, 1));
-        window->setMinimumSize(fixed);
+        // in pixels of the scale of that moment. Through a size a pixel
+        // smaller, so that mutter resizes the window for real even where it
+        // thinks it has the fixed size already.
+        const QSize nudged = Nudged();
+        window->setMinimumSize(nudged);
+        window->setMaximumSize(nudged);
+        window->resize(nudged);
         window->setMaximumSize(fixed);
+        window->setMinimumSize(fixed);
         window->resize(fixed);
         window_->resize(fixed);
     }
 
+    QSize Nudged() const { return window_->minimumSize() - QSize(1, 1); }
+    QSize Pixels(QSize size) const { return size * window_->windowHandle()->devicePixelRatio(); }
+
     QWidget *window_;
+    WId id_;
+    QSize size_; // the window's size in the X server's pixels
     int refits_ = kRefits;
-    QTimer again_;
+    bool pending_ = false;
 };
 
 } // namespace
 
 void KeepSizeThroughScaleChanges(QWidget *window)
 {
-    window->winId(); // the window's QWindow exists from here on
-    new ScaleWatch(window);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        new ScaleWatch(window);
 }
 
 #else
