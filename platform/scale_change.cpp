@@ -19,8 +19,8 @@ constexpr int kRefits = 8;
 
 // Follows the window's size as the X server tells it (every configure notify)
 // and Qt's scale: whenever the two do not give the fixed size, the fixed size
-// goes again. The last word is always one of these events, so the window ends
-// at its size whatever order the window manager answers in.
+// goes again. Every request is answered by a notify, so the window ends at its
+// size whatever order the window manager answers in.
 class ScaleWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     explicit ScaleWatch(QWidget *window)
@@ -44,17 +44,16 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        // Only the server's own notifies: a window manager's (sent events) tell
-        // the size it thinks the window has, which after a change of scale
-        // mutter can think wrongly, and so answer a request with no resize.
-        if (event->response_type == XCB_CONFIGURE_NOTIFY) {
-            const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
-            const QSize size(configure->width, configure->height);
-            if (configure->window == id_ && size != Pixels(Nudged())) {
-                size_ = size;
-                Check();
-            }
-        }
+        const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY || configure->window != id_)
+            return false;
+        // The size only from the server's own notifies: the window manager's
+        // (sent events) tell the size it thinks the window has, and after a
+        // change of scale mutter can think it wrongly. Either is an answer.
+        answer_ = QSize(configure->width, configure->height);
+        if (!(event->response_type & 0x80))
+            size_ = answer_;
+        Check();
         return false;
     }
 
@@ -63,6 +62,7 @@ protected:
     {
         if (event->type() == QEvent::DevicePixelRatioChange) {
             refits_ = kRefits;
+            aside_ = false;
             Check();
         }
         return QObject::eventFilter(watched, event);
@@ -80,40 +80,49 @@ private:
         }
     }
 
+    // Where mutter thinks the window has the fixed size already, it answers a
+    // request for it with no resize; so the window goes a pixel smaller
+    // first, and to its size once mutter has answered that (and not an
+    // earlier request).
     void Refit()
     {
         pending_ = false;
-        QWindow *window = window_->windowHandle();
         const QSize fixed = window_->minimumSize();
-        if (size_ == Pixels(fixed)) {
+        const qreal ratio = window_->devicePixelRatio();
+        if (aside_) {
+            if (answer_ == (fixed - QSize(1, 1)) * ratio) {
+                aside_ = false;
+                Send(fixed);
+                window_->resize(fixed);
+            }
+        } else if (size_ == fixed * ratio) {
             refits_ = kRefits; // settled
-            return;
+        } else if (refits_ > 0) {
+            --refits_;
+            aside_ = true;
+            Send(fixed - QSize(1, 1));
         }
-        if (refits_ == 0)
-            return;
-        --refits_;
-        // The size hints go to the X server only when they change, and then
-        // in pixels of the scale of that moment. Through a size a pixel
-        // smaller, so that mutter resizes the window for real even where it
-        // thinks it has the fixed size already.
-        const QSize nudged = Nudged();
-        window->setMinimumSize(nudged);
-        window->setMaximumSize(nudged);
-        window->resize(nudged);
-        window->setMaximumSize(fixed);
-        window->setMinimumSize(fixed);
-        window->resize(fixed);
-        window_->resize(fixed);
     }
 
-    QSize Nudged() const { return window_->minimumSize() - QSize(1, 1); }
-    QSize Pixels(QSize size) const { return size * window_->windowHandle()->devicePixelRatio(); }
+    // The size hints go to the X server only when they change, and then in
+    // pixels of the scale of that moment; the minimum never above the maximum.
+    void Send(QSize size)
+    {
+        QWindow *window = window_->windowHandle();
+        if (size.width() < window->minimumWidth())
+            window->setMinimumSize(size);
+        window->setMaximumSize(size);
+        window->setMinimumSize(size);
+        window->resize(size);
+    }
 
     QWidget *window_;
     WId id_;
-    QSize size_; // the window's size in the X server's pixels
+    QSize size_;   // the window's size in the X server's pixels
+    QSize answer_; // the size the last notify told, the server's or mutter's
     int refits_ = kRefits;
     bool pending_ = false;
+    bool aside_ = false; // the window was sent a pixel smaller
 };
 
 } // namespace
