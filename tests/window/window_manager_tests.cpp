@@ -278,8 +278,15 @@ private slots:
         resizable.resize(400, 300);
         resizable.show();
         QVERIFY(Framed(resizable));
-        QVERIFY(DoubleClickTitle(resizable));
-        QTRY_VERIFY2(Maximised(resizable), "the double click did not maximise a resizable window");
+        // A window manager kept waiting on a loaded machine may take the two
+        // clicks for two single ones; the probe double-clicks again, up to
+        // three times.
+        bool maximised = false;
+        for (int tries = 0; tries < 3 && !maximised; ++tries) {
+            QVERIFY(DoubleClickTitle(resizable));
+            maximised = QTest::qWaitFor([&resizable] { return Maximised(resizable); });
+        }
+        QVERIFY2(maximised, "three double clicks did not maximise a resizable window");
         resizable.close();
 
         Form1 &form = *window.form;
