@@ -10,6 +10,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || { echo "test: cannot enter the project's folder" >&2; exit 1; }
 source scripts/packages.sh
+source scripts/processes.sh
 
 jobs=${JOBS:-$(nproc)}
 
@@ -43,14 +44,8 @@ xvfb_pid=
 bus_pid=
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
-    local pid
-    for pid in $bus_pid $xvfb_pid; do
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 100); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-    done
+    # shellcheck disable=SC2086 # either may be unset yet
+    end_processes $bus_pid $xvfb_pid
     rm -rf "$scratch"
 }
 trap cleanup EXIT

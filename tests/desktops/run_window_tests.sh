@@ -18,17 +18,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 pids=()
 late_pids=() # the session bus and mutter of the gnome desktop
-# end PID...: ends each process and waits up to 10 s for it to be gone.
-end() {
-    local pid
-    for pid in "$@"; do
-        kill "$pid" 2>/dev/null || continue
-        for _ in $(seq 100); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-    done
-}
+# shellcheck source=scripts/processes.sh
+source "$here/../../scripts/processes.sh"
 # The desktop's server (window manager, compositor) and its log, once it
 # runs (see await_start).
 server='' server_pid='' server_log=''
@@ -37,10 +28,10 @@ cleanup() {
         echo "$server ended before the tests did; the end of its log:" >&2
         tail -n 30 "$server_log" >&2
     fi
-    end "${pids[@]}"
+    end_processes "${pids[@]}"
     # Ended in the reverse order of their start, so that mutter
     # outlives its clients and its session bus outlives it.
-    for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do end "${late_pids[i]}"; done
+    for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do end_processes "${late_pids[i]}"; done
     rm -rf "$runtime"
 }
 trap cleanup EXIT
