@@ -144,78 +144,10 @@ OSTRA_ORCA_STAGE=$runtime env -u LANGUAGE LC_ALL=C.UTF-8 "${python[@]}" "$here/s
     --debug-file "$log" >"$runtime/orca.out" 2>&1 &
 orca=$!
 started orca $orca
-# Orca's log is written in blocks and read once Orca has ended; it is ready
-# once it has said that it is on.
-await_speech 0
+await_speech 0 # Orca has said that it is on
 [ "$(cat "/proc/$orca/comm")" = ostra-orca ] ||
     { echo "FAIL: the stage's Orca is named '$(cat "/proc/$orca/comm")', not ostra-orca" >&2; exit 1; }
 
-before=$(spoken)
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$runtime/calculator.out" 2>&1 &
-started calculator $!
-timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null ||
-    { echo "FAIL: the calculator showed no window:" >&2; cat "$runtime/calculator.out" >&2; exit 1; }
-await_speech "$before" # the window and its focused key, "1"
-sleep 1
-
-# press KEY [TIMES]: a key of the keyboard, typed as a person types, a moment
-# apart so that each is heard. Each waits (up to ten seconds) until Orca has
-# spoken since it, so that a loaded machine does not run the keys ahead of
-# what Orca has heard.
-press() {
-    local i before
-    for ((i = 0; i < ${2:-1}; i++)); do
-        before=$(spoken)
-        xdotool key "$1"
-        for _ in $(seq 100); do
-            [ "$(spoken)" -gt "$before" ] && break
-            sleep 0.1
-        done
-        sleep 0.5
-    done
-}
-
-# From "1", along the tab order; Space presses the focused key.
-press space           # "1"
-press Tab             # "2"
-press space           # "12"
-press Tab 13          # "."
-press space           # "12."
-press shift+Tab 10    # "5"
-press space           # "12.5"
-press Tab 11          # "Enter"
-press space           # "12.5"
-press shift+Tab 13    # "3"
-press space           # "3"
-press Tab 8           # "X"
-press space           # "37.5"
-press Tab 3           # "0"
-press space           # "0"
-press shift+Tab 4     # "/"
-press space           # the box: "Divide overflow"
-press space           # its OK; then "0"
-press Tab 18          # "CLX", past the display
-press space           # "blank"
-# The display, where a number too large for the calculator is typed; then
-# back to "Enter", which cannot take it.
-press shift+Tab 10
-press ctrl+a
-xdotool type --delay 200 1e999
-sleep 0.5
-press shift+Tab 2     # "Enter"
-press space           # the box: "Overflow"
-press space           # its OK
-sleep 2
-
-stop_orca
-
-# What Orca said, one utterance a line.
-sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" "$log" >"$runtime/said"
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
 # Orca 43 ends an utterance with a full stop of its own where it has none, and
 # names a push button "... push button."; Orca 48 adds no full stop, and says
 # "... button.".
@@ -224,22 +156,107 @@ if grep -q 'ORCA: Launching version 43' "$log"; then
 else
     stop='' button=button.
 fi
-# The utterances between one press of Space and the next; the first follows
-# the window's start. Orca 43 writes "space ", Orca 48 "space".
-segments=("")
-focused=()
-previous=
-while IFS= read -r line; do
-    if [ "${line% }" = space ]; then
-        focused+=("$previous")
-        segments+=("")
-    else
-        segments[-1]+="$line"$'\n'
-    fi
-    previous=$line
-done <"$runtime/said"
+
+# Orca writes its log line by line as it goes (stage_orca.py), so the stage
+# follows what it says. lines: how long the log is now.
+lines() { wc -l <"$log"; }
+# said FROM [TO]: what Orca said between those lines of its log, one utterance
+# a line, without its echo of the keys (what it says while it handles a key
+# event): a loaded Orca may handle a key after what the key made the
+# calculator do.
+said() {
+    awk -v from="$1" -v to="${2:-}" -v q="'" '
+        /^KEYBOARD_EVENT:/ { key = 1 }
+        /^\^\^\^\^\^ PROCESS ATSPI_KEY/ { key = 0 }
+        to != "" && NR > to { exit }
+        NR > from && !key && /SPEECH OUTPUT: '\''/ {
+            text = $0
+            sub(/^.*SPEECH OUTPUT: '\''/, "", text)
+            print substr(text, 1, index(text, q) - 1)
+        }' "$log"
+}
+# await_said FROM [SAID]: waits (up to half a minute) until Orca has said,
+# since that line of its log, anything, or SAID. One that never comes is left
+# to the checks below, which tell what was said instead.
+await_said() {
+    for _ in $(seq 300); do
+        if [ -n "${2:-}" ]; then
+            said "$1" | grep -qxF -- "$2" && return 0
+        else
+            [ -n "$(said "$1")" ] && return 0
+        fi
+        kill -0 "$orca" 2>/dev/null || return 0
+        sleep 0.1
+    done
+}
+
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$runtime/calculator.out" 2>&1 &
+started calculator $!
+timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' >/dev/null ||
+    { echo "FAIL: the calculator showed no window:" >&2; cat "$runtime/calculator.out" >&2; exit 1; }
+await_said 0 "1 $button" # the window and its focused key, "1"
+
+# press KEY [TIMES [SAID]]: a key of the keyboard, typed as a person types.
+# Each press waits until Orca has said something since it, and the last one
+# until Orca has said SAID, so that a loaded machine never runs the keys ahead
+# of what Orca heard. Where each press of Space came in Orca's log is kept.
+marks=()
+press() {
+    local i from times=${2:-1}
+    for ((i = 1; i <= times; i++)); do
+        from=$(lines)
+        [ "$1" = space ] && marks+=("$from")
+        xdotool key "$1"
+        if [ $i = "$times" ]; then await_said "$from" "${3:-}"; else await_said "$from"; fi
+    done
+}
+
+# From "1", along the tab order; Space presses the focused key.
+press space                         # "1"
+press Tab 1 "2 $button"
+press space                         # "12"
+press Tab 13 "Decimal point $button"
+press space                         # "12."
+press shift+Tab 10 "5 $button"
+press space                         # "12.5"
+press Tab 11 "Enter $button"
+press space                         # "12.5"
+press shift+Tab 13 "3 $button"
+press space                         # "3"
+press Tab 8 "Multiply $button"
+press space                         # "37.5"
+press Tab 3 "0 $button"
+press space                         # "0"
+press shift+Tab 4 "Divide $button"
+press space 1 "OK $button"          # the box: "Divide overflow"
+press space 1 "0$stop"              # its OK; then "0"
+press Tab 18 "Clear X $button"      # past the display
+press space                         # "blank"
+# The display, where a number too large for the calculator is typed; then
+# back to "Enter", which cannot take it.
+press shift+Tab 10 "Calculation Result text."
+press ctrl+a
+xdotool type --delay 200 1e999
+press shift+Tab 2 "Enter $button"
+press space 1 "OK $button"          # the box: "Overflow"
+press space 1 "Enter $button"       # its OK
+
+stop_orca
+
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+# What Orca said before the first press of Space, and between each press and
+# the next (the last up to Orca's end).
+segments=("$(said 0 "${marks[0]}")")
+for ((i = 1; i < ${#marks[@]}; i++)); do
+    segments+=("$(said "${marks[i - 1]}" "${marks[i]}")")
+done
+segments+=("$(said "${marks[-1]}")")
 # said_after PRESS: what Orca said after that press of Space, one a line.
-said_after() { printf '%s' "${segments[$1]:-}"; }
+said_after() { [ -z "${segments[$1]:-}" ] || printf '%s\n' "${segments[$1]}"; }
 
 # The first eight presses come on the key that the tab order reaches (so the
 # focus never left the keys), and the display's new text is said first. The
@@ -249,9 +266,9 @@ expected=("1$stop" "12$stop" "12." "12.5$stop" "12.5$stop" "3$stop" "37.5$stop" 
 results=()
 for i in "${!expected[@]}"; do
     press=$((i + 1))
-    focus=${focused[i]:-nothing}
+    focus=$(said_after "$i" | tail -n 1)
     [ "$focus" = "${keys[i]} $button" ] ||
-        fail "press $press came after '$focus', not on the key '${keys[i]}'"
+        fail "press $press came after '${focus:-nothing}', not on the key '${keys[i]}'"
     got=$(said_after "$press" | head -n 1)
     results+=("$got")
     [ "$got" = "${expected[i]}" ] || fail "press $press: Orca said '$got', not '${expected[i]}'"
@@ -278,8 +295,11 @@ done
 [ "$(spoken)" -gt 0 ] || fail "no speech reached the sound device"
 
 if [ $status -ne 0 ]; then
-    echo "Orca said:" >&2
-    sed 's/^/    /' "$runtime/said" >&2
+    echo "Orca said, after each press of Space (its echo of the keys left out):" >&2
+    for i in "${!segments[@]}"; do
+        echo "  press $i:" >&2
+        said_after "$i" | sed 's/^/    /' >&2
+    done
 else
     echo "Orca spoke every result and both boxes: ${results[*]}"
 fi

@@ -10,6 +10,7 @@ for, and it looks only for another Orca of this stage: a process named
 Orca 43 (Debian 12) and 48 (Debian 13) have the same launcher functions.
 Usage: OSTRA_ORCA_STAGE=ID stage_orca.py ORCA_ARGUMENTS...
 """
+import builtins
 import importlib.machinery
 import importlib.util
 import os
@@ -40,6 +41,13 @@ def stage_orcas(stage):
     return found
 
 
+def line_buffered_open(file, mode="r", *args, **kwargs):
+    """open() for the launcher: a text file it writes flushes every line."""
+    if "w" in mode and "b" not in mode and not args:
+        kwargs.setdefault("buffering", 1)
+    return builtins.open(file, mode, *args, **kwargs)
+
+
 def main():
     stage = os.environ.get("OSTRA_ORCA_STAGE")
     path = shutil.which("orca")
@@ -58,6 +66,9 @@ def main():
     set_name = launcher.setProcessName
     launcher.setProcessName = lambda _name: set_name(NAME)
     launcher.otherOrcas = lambda: stage_orcas(stage)
+    # Orca's debug log is written line by line, not in blocks, so that the
+    # stage can follow what Orca says while it runs.
+    launcher.open = line_buffered_open
     sys.argv[0] = path
     return launcher.main()
 
