@@ -4,6 +4,7 @@
 #include "main_window.h"
 #include "platform_choice.h"
 #include "scale_change.h"
+#include "wayland_exit.h"
 
 #include <QApplication>
 
@@ -26,5 +27,5 @@ int main(int argc, char **argv)
     form.show();
     // As Qt ends an X11 launch: when the window maps.
     EndLaunchOnWayland(launchToken);
-    return QApplication::exec();
+    return EndBeforeWaylandTeardown(QApplication::exec());
 }

@@ -288,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibilityTests)
+WINDOW_TEST_MAIN(AccessibilityTests)
 #include "accessibility_tests.moc"

@@ -365,5 +365,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(BehaviourTests)
+WINDOW_TEST_MAIN(BehaviourTests)
 #include "behaviour_tests.moc"

@@ -346,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LayoutTests)
+WINDOW_TEST_MAIN(LayoutTests)
 #include "layout_tests.moc"

@@ -175,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StressTests)
+WINDOW_TEST_MAIN(StressTests)
 #include "stress_tests.moc"

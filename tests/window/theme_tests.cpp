@@ -316,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ThemeTests)
+WINDOW_TEST_MAIN(ThemeTests)
 #include "theme_tests.moc"

@@ -3,7 +3,9 @@
 #include "main_window.h"
 #include "message_boxes.h"
 #include "platform_choice.h"
+#include "wayland_exit.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +27,20 @@ inline void PinQtsOwnLook()
     qputenv("QT_STYLE_OVERRIDE", "Fusion");
     qunsetenv("QT_FONT_DPI");
 }
+
+// As QTEST_MAIN, but a window test ends as the program does: on Wayland without
+// deleting its application object (platform/wayland_exit.h), where Qt could
+// hang after the last test.
+#define WINDOW_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        TestObject::initMain();                                                                    \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return EndBeforeWaylandTeardown(QTest::qExec(&test, argc, argv));                          \
+    }
 
 // The platform is chosen as the program chooses it, before the test's
 // application object exists.

@@ -331,5 +331,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowManagerTests)
+WINDOW_TEST_MAIN(WindowManagerTests)
 #include "window_manager_tests.moc"
