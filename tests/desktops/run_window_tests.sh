@@ -16,6 +16,25 @@ build=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 
+# Mutter 43 (Debian 12) now and then ends of an X error of its own on a loaded
+# machine: a request it sends unguarded for an X11 window that its client has
+# just destroyed ("BadWindow"), which its X library answers by ending the
+# program. Where that ended the gnome desktop's tests, they run once more on a
+# fresh mutter, and say so; mutter ending again fails them.
+if [ "$desktop" = gnome ] && [ -z "${OSTRA_MUTTER_RERUN:-}" ]; then
+    first=$(mktemp)
+    status=0
+    OSTRA_MUTTER_RERUN=1 "$BASH" "$0" "$desktop" "$build" "$@" 2>&1 | tee "$first" || status=$?
+    if [ $status -ne 0 ] && grep -q '^mutter ended before the tests did' "$first" &&
+        grep -q "The program 'mutter' received an X Window System error" "$first"; then
+        rm -f "$first"
+        echo "== mutter ended of an X error of its own; the tests run once more on a fresh mutter"
+        OSTRA_MUTTER_RERUN=2 exec "$BASH" "$0" "$desktop" "$build" "$@"
+    fi
+    rm -f "$first"
+    exit $status
+fi
+
 pids=()
 late_pids=() # the session bus and mutter of the gnome desktop
 # shellcheck source=scripts/processes.sh
@@ -24,7 +43,9 @@ source "$here/../../scripts/processes.sh"
 # runs (see await_start).
 server='' server_pid='' server_log=''
 cleanup() {
-    if [ -n "$server_pid" ] && ! kill -0 "$server_pid" 2>/dev/null; then
+    # Ended, or a zombie that this shell has not yet reaped.
+    if [ -n "$server_pid" ] && { ! kill -0 "$server_pid" 2>/dev/null ||
+        ps -o stat= -p "$server_pid" | grep -q '^Z'; }; then
         echo "$server ended before the tests did; the end of its log:" >&2
         tail -n 30 "$server_log" >&2
     fi
