@@ -7,8 +7,9 @@
 // read then waits for it, and the main thread waits for the frame thread. A
 // loaded machine hits it now and then. So on Wayland the program ends once its
 // event loop has, without deleting the application object: the calculator keeps
-// nothing at exit, and the compositor lets go of a closed connection as of any
-// other. It can go once Qt's event thread cancels that read.
+// nothing at exit, and the compositor cleans up after a closed connection as
+// after any program that ends. It can go once Qt's event thread cancels that
+// read.
 
 // Returns STATUS where the platform is not Wayland; on Wayland ends the program
 // with STATUS, its output flushed. Call it with what the event loop returned.
