@@ -14,7 +14,10 @@
 # sees it nor is seen, however the stage is run (as root or not, in a chroot,
 # in a container that can make no namespace).
 # Usage: tests/screen_reader/orca_test.sh BUILD_DIR
-set -euo pipefail
+# -E: also where the step is in a function.
+set -eEuo pipefail
+# Says which step stopped the script; set -e alone stops it without a word.
+trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
 build=$(realpath "$1")
 program=$build/app/ostra-calculator
 [ -x "$program" ] || { echo "no calculator in $build" >&2; exit 2; }
@@ -32,7 +35,7 @@ cleanup() {
     # what a process started of its own (the accessibility bus) before it.
     local i pid
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        for pid in $(ps -o pid= --ppid "${pids[i]}" 2>/dev/null) "${pids[i]}"; do
+        for pid in $(ps -o pid= --ppid "${pids[i]}" 2>/dev/null || true) "${pids[i]}"; do
             kill "$pid" 2>/dev/null || true
         done
     done
@@ -108,7 +111,7 @@ grep -q 'waiting for clients' "$speech_log" 2>/dev/null ||
 # spoken: how many pieces of speech have gone to the sound device so far.
 spoken() {
     local count
-    count=$(grep -c 'Sent to audio' "$speech_log" 2>/dev/null)
+    count=$(grep -c 'Sent to audio' "$speech_log" 2>/dev/null || true)
     echo "${count:-0}"
 }
 # await_speech COUNT: waits until more than COUNT pieces have been spoken.
@@ -181,7 +184,7 @@ said() {
 await_said() {
     for _ in $(seq 300); do
         if [ -n "${2:-}" ]; then
-            said "$1" | grep -qxF -- "$2" && return 0
+            grep -qxF -- "$2" <<<"$(said "$1")" && return 0
         else
             [ -n "$(said "$1")" ] && return 0
         fi
