@@ -18,8 +18,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # Mutter 43 (Debian 12) now and then ends of an X error of its own on a loaded
 # machine: a request it sends unguarded for an X11 window that its client has
-# just destroyed ("BadWindow"), which its X library answers by ending the
-# program. Where that ended the gnome desktop's tests, they run once more on a
+# just destroyed ("BadWindow"), which GDK, its X11 library, answers by ending
+# it. Where that ended the gnome desktop's tests, they run once more on a
 # fresh mutter, and say so; mutter ending again fails them.
 if [ "$desktop" = gnome ] && [ -z "${OSTRA_MUTTER_RERUN:-}" ]; then
     first=$(mktemp)
