@@ -29,21 +29,16 @@ done
 
 runtime=$(mktemp -d)
 pids=()
+# shellcheck source=scripts/processes.sh
+source "$here/../../scripts/processes.sh"
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     # Latest first: the calculator and Orca before the buses they talk on, and
     # what a process started of its own (the accessibility bus) before it.
-    local i pid
+    local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        for pid in $(ps -o pid= --ppid "${pids[i]}" 2>/dev/null || true) "${pids[i]}"; do
-            kill "$pid" 2>/dev/null || true
-        done
-    done
-    for pid in "${pids[@]}"; do
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        # shellcheck disable=SC2046 # one pid a word
+        end_processes $(ps -o pid= --ppid "${pids[i]}" 2>/dev/null || true) "${pids[i]}"
     done
     rm -rf "$runtime"
 }
