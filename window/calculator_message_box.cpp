@@ -1,5 +1,6 @@
 #include "calculator_message_box.h"
 
+#include "fixed_frame.h"
 #include "spoken_notice.h"
 #include "title_bar.h"
 
@@ -16,6 +17,7 @@ CalculatorMessageBox::CalculatorMessageBox(const QString &caption, QWidget *pare
     setStandardButtons(QMessageBox::Ok);
     setDefaultButton(QMessageBox::Ok);
     setWindowModality(Qt::ApplicationModal);
+    SayFixedInMotifHints(this);
     // Text that the mouse can select is laid out by a text editor inside the
     // label, whose every change Qt 6.8 passes to a screen reader as a text
     // event of the label, which has no text to read: five warnings on stderr

@@ -1,8 +1,10 @@
 #include "main_window.h"
 
+#include "box_in_front.h"
 #include "calculator_message_box.h"
 #include "dark_style.h"
 #include "display_layout.h"
+#include "fixed_frame.h"
 #include "key_button.h"
 #include "key_handlers.h"
 #include "key_table.h"
@@ -12,6 +14,7 @@
 #include "twips.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -35,6 +38,16 @@ QRect TwipRect(int left, int top, int width, int height)
     return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
 }
 
+// The installed theme's icon where the calculator is installed, the built-in
+// one otherwise. Its boxes take it from the window.
+QIcon CalculatorIcon()
+{
+    QIcon builtIn;
+    for (const int size : {16, 32, 48, 64, 128})
+        builtIn.addFile(QString(":/icons/%1/ostra-calculator.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme("ostra-calculator", builtIn);
+}
+
 QFont NamedFont(const char *family, int points, QFont::StyleHint hint)
 {
     QFont font(family, points, QFont::Bold);
@@ -54,7 +67,9 @@ Form1::Form1(QWidget *parent)
     // keeps its own colours.
     FollowDarkSwitch();
     setWindowTitle("Form1");
+    setWindowIcon(CalculatorIcon());
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    SayFixedInMotifHints(this);
 
     auto *client = new QWidget(this);
     client->setFixedSize(Pixels(kClientWidth), Pixels(kClientHeight));
@@ -189,6 +204,6 @@ void Form1::Show(const std::string &text)
     }
     box->SetMessage(QString::fromStdString(text));
     announcer_->BoxOpened();
-    box->exec();
+    ExecInFront(box);
     announcer_->BoxClosed();
 }
