@@ -46,22 +46,22 @@ int ExecInFront(QDialog *box)
 {
     bool showAgain = false;
     bool shownAgain = false; // and not yet focused since
-    const QMetaObject::Connection watch = QObject::connect(qGuiApp,
-        &QGuiApplication::focusWindowChanged, box, [&](QWindow *focus) {
-            QWindow *own = box->windowHandle();
-            if (!box->isVisible() || !own)
-                return;
-            if (!focus)
-                focus = X11FocusWindow();
-            if (OwnedBy(focus, own)) {
-                shownAgain = false;
-                return;
-            }
-            if (!focus || shownAgain)
-                return;
-            showAgain = true;
-            box->done(kShowAgain);
-        });
+    const QMetaObject::Connection watch
+        = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, box, [&](QWindow *focus) {
+              QWindow *own = box->windowHandle();
+              if (!box->isVisible() || !own)
+                  return;
+              if (!focus)
+                  focus = X11FocusWindow();
+              if (OwnedBy(focus, own)) {
+                  shownAgain = false;
+                  return;
+              }
+              if (!focus || shownAgain)
+                  return;
+              showAgain = true;
+              box->done(kShowAgain);
+          });
     int result = 0;
     do {
         showAgain = false;
