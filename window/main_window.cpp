@@ -12,9 +12,9 @@
 #include "result_announcer.h"
 #include "result_box.h"
 #include "twips.h"
+#include "window_icon.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -38,16 +38,6 @@ QRect TwipRect(int left, int top, int width, int height)
     return {Pixels(left), Pixels(top), Pixels(width), Pixels(height)};
 }
 
-// The installed theme's icon where the calculator is installed, the built-in
-// one otherwise. Its boxes take it from the window.
-QIcon CalculatorIcon()
-{
-    QIcon builtIn;
-    for (const int size : {16, 32, 48, 64, 128})
-        builtIn.addFile(QString(":/icons/%1/ostra-calculator.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme("ostra-calculator", builtIn);
-}
-
 QFont NamedFont(const char *family, int points, QFont::StyleHint hint)
 {
     QFont font(family, points, QFont::Bold);
@@ -67,7 +57,7 @@ Form1::Form1(QWidget *parent)
     // keeps its own colours.
     FollowDarkSwitch();
     setWindowTitle("Form1");
-    setWindowIcon(CalculatorIcon());
+    GiveCalculatorIcon(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     SayFixedInMotifHints(this);
 

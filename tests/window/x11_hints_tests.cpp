@@ -141,24 +141,20 @@ private slots:
     void windowCarriesTheCalculatorsIcon()
     {
         QFETCH(bool, installed);
-        const QString theme = themes.filePath(installed ? "installed" : "none") + "/hicolor";
-        QVERIFY(QDir().mkpath(theme + "/32x32/apps"));
+        const QString data = themes.filePath(installed ? "installed" : "none");
+        const QString icons = data + "/icons/hicolor/32x32/apps";
+        QVERIFY(QDir().mkpath(icons));
         QImage expected(":/icons/32/ostra-calculator.png");
         QVERIFY(!expected.isNull());
         if (installed) {
-            QFile index(theme + "/index.theme");
-            QVERIFY(index.open(QIODevice::WriteOnly));
-            index.write("[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n"
-                        "[32x32/apps]\nSize=32\nType=Fixed\n");
-            index.close();
             expected = QImage(32, 32, QImage::Format_ARGB32);
             expected.fill(Qt::red);
-            QVERIFY(expected.save(theme + "/32x32/apps/ostra-calculator.png"));
+            QVERIFY(expected.save(icons + "/ostra-calculator.png"));
         }
-        QIcon::setThemeSearchPaths({QFileInfo(theme).path()});
-        QIcon::setThemeName("hicolor");
-
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", data.toLocal8Bit());
         window.Open();
+        qputenv("XDG_DATA_DIRS", dataDirs);
         const QImage shown = NetWmIcon(*window.form, 32);
         QVERIFY2(!shown.isNull(), "the window carries no icon of 32 x 32 pixels");
         QVERIFY2(Alike(shown, expected), "the window's icon is not the calculator's");
