@@ -4,11 +4,15 @@
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-#include <xcb/xproto.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -17,7 +21,14 @@ namespace {
 // settle gets no more than these tries until it does.
 constexpr int kRefits = 8;
 
-// Follows the window's size as the X server tells it (every configure notify)
+// A manager answers the step a pixel smaller within milliseconds (openbox,
+// mutter); one that answers with another size, or not at all, has the window
+// sent back to its size after this, or its size hints would stay a pixel
+// small until the next change. Long enough for a loaded machine's manager,
+// short enough that the window is seldom seen a pixel small.
+constexpr int kStepAnswerMs = 300;
+
+// Follows the window's size as the X server has it (at every configure notify)
 // and Qt's scale: whenever the two do not give the fixed size, the fixed size
 // goes again. Every request is answered by a notify, so the window ends at its
 // size whatever order the window manager answers in.
@@ -27,10 +38,15 @@ public:
         : QObject(window)
         , window_(window)
         , id_(window->winId())
-        , size_(window->windowHandle()->size() * window->devicePixelRatio())
     {
         window->windowHandle()->installEventFilter(this);
         QAbstractEventDispatcher::instance()->installNativeEventFilter(this);
+        stepAnswer_.setSingleShot(true);
+        stepAnswer_.setInterval(kStepAnswerMs);
+        connect(&stepAnswer_, &QTimer::timeout, this, [this] {
+            if (aside_)
+                Back();
+        });
     }
 
     ~ScaleWatch() override
@@ -47,12 +63,9 @@ public:
         const auto *configure = static_cast<const xcb_configure_notify_event_t *>(message);
         if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY || configure->window != id_)
             return false;
-        // The size only from the server's own notifies: the window manager's
-        // (sent events) tell the size it thinks the window has, and after a
-        // change of scale mutter can think it wrongly. Either is an answer.
+        // The server's own notify or the window manager's (a sent event):
+        // either is an answer.
         answer_ = QSize(configure->width, configure->height);
-        if (!(event->response_type & 0x80))
-            size_ = answer_;
         Check();
         return false;
     }
@@ -63,6 +76,7 @@ protected:
         if (event->type() == QEvent::DevicePixelRatioChange) {
             refits_ = kRefits;
             aside_ = false;
+            stepAnswer_.stop();
             Check();
         }
         return QObject::eventFilter(watched, event);
@@ -83,25 +97,54 @@ private:
     // Where mutter thinks the window has the fixed size already, it answers a
     // request for it with no resize; so the window goes a pixel smaller
     // first, and to its size once mutter has answered that (and not an
-    // earlier request).
+    // earlier request), or once it has not in time.
     void Refit()
     {
         pending_ = false;
         const QSize fixed = window_->minimumSize();
         const qreal ratio = window_->devicePixelRatio();
         if (aside_) {
-            if (answer_ == (fixed - QSize(1, 1)) * ratio) {
-                aside_ = false;
-                Send(fixed);
-                window_->resize(fixed);
-            }
-        } else if (size_ == fixed * ratio) {
+            if (answer_ == (fixed - QSize(1, 1)) * ratio)
+                Back();
+        } else if (ServerSize() == fixed * ratio) {
             refits_ = kRefits; // settled
         } else if (refits_ > 0) {
             --refits_;
             aside_ = true;
             Send(fixed - QSize(1, 1));
+            stepAnswer_.start();
         }
+    }
+
+    // The window's size, asked of the X server. Not from the notifies: a
+    // manager's sent notify tells the size it thinks the window has, which
+    // mutter can think wrongly after a change of scale, and of a run of
+    // notifies Qt passes on only the last (openbox follows each resize of its
+    // own with a sent notify).
+    QSize ServerSize() const
+    {
+        xcb_connection_t *connection = X11Connection();
+        if (!connection)
+            return {};
+        const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(
+                connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(id_)), nullptr),
+            &std::free);
+        return geometry ? QSize(geometry->width, geometry->height) : QSize();
+    }
+
+    static xcb_connection_t *X11Connection()
+    {
+        auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
+    }
+
+    void Back()
+    {
+        aside_ = false;
+        stepAnswer_.stop();
+        Send(window_->minimumSize());
+        window_->resize(window_->minimumSize());
     }
 
     // The size hints go to the X server only when they change, and then in
@@ -114,15 +157,19 @@ private:
         window->setMaximumSize(size);
         window->setMinimumSize(size);
         window->resize(size);
+        // Qt sends its requests to the X server as it next reads from it;
+        // after a manager that did not answer, nothing may come to read.
+        if (xcb_connection_t *connection = X11Connection())
+            xcb_flush(connection);
     }
 
     QWidget *window_;
     WId id_;
-    QSize size_;   // the window's size in the X server's pixels
-    QSize answer_; // the size the last notify told, the server's or mutter's
+    QSize answer_; // the size the last notify told, the server's or the manager's
     int refits_ = kRefits;
     bool pending_ = false;
     bool aside_ = false; // the window was sent a pixel smaller
+    QTimer stepAnswer_;  // how long the step's answer may take
 };
 
 } // namespace
