@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+struct wl_display;
+
 // GTK's launchers on Wayland (gtk-launch, a software centre's "Open") hand the
 // program an activation token, and mutter shows the busy pointer until the
 // token's window shows (`gio launch` hands none: it launches with no launch
@@ -23,26 +25,26 @@ QByteArray LaunchToken();
 // On Qt's X11 platform under a Wayland compositor, hands TOKEN to the
 // compositor on a thread of its own, so that the window's first paint never
 // waits for the compositor; call once the window shows. Does nothing on Qt's
-// Wayland platform (the window itself answers a token there), with no
-// compositor or no token. The application object waits for the thread as it
-// ends.
+// Wayland platform, where the program's connection is Qt's own (what Qt does
+// with a token there: docs/desktops.md), with no compositor or no token. The
+// application object waits for the thread as it ends.
 void EndLaunchOnWayland(const QByteArray &token);
 
-// A connection of the program's own to the Wayland compositor, as libwayland
-// makes one: the socket handed in WAYLAND_SOCKET (an fd number, taken and
-// unset, so that no program started later takes a number that names another
-// file now; a number that is no open fd is no connection), else the one at
-// WAYLAND_DISPLAY (in the runtime folder unless absolute). -1 where there is
-// none. Call it on Qt's X11 platform only: on its Wayland platform Qt's own
-// connection has taken WAYLAND_SOCKET.
-int ConnectToCompositor();
+// A connection of the program's own to the Wayland compositor, made as any
+// Wayland client makes it: the socket handed in WAYLAND_SOCKET (taken, and
+// the variable unset, so that no program started later takes a number that
+// names another file by then), else the one named by WAYLAND_DISPLAY. Null
+// where neither is set or the connection fails. Call it on Qt's X11 platform
+// only: on its Wayland platform Qt's own connection has taken WAYLAND_SOCKET.
+wl_display *ConnectToCompositor();
 
-// The compositor answers the whole hand-off in about a millisecond; the rest
-// is headroom for a loaded machine.
+// The compositor answers the whole hand-off in well under a millisecond; the
+// rest is headroom for a loaded machine.
 constexpr std::chrono::milliseconds kHandOffDeadline{200};
 
-// Hands TOKEN to the Wayland compositor on the connected SOCKET through
+// Hands TOKEN to the Wayland compositor on DISPLAY through
 // gtk_shell1.set_startup_id, and waits until the compositor has read it, all
 // within DEADLINE. False where it cannot: no gtk_shell1, a protocol error, a
 // closed connection or no answer in time.
-bool HandTokenOver(int socket, const QByteArray &token, std::chrono::milliseconds deadline);
+bool HandTokenOver(
+    wl_display *display, const QByteArray &token, std::chrono::milliseconds deadline);

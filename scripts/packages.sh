@@ -22,6 +22,8 @@ install_packages() {
 
 # Liberation Serif stands in for the display's "Times New Roman"; DejaVu Sans is
 # the keys' and menus' font, where Liberation alone would give them Liberation Mono.
-# libxcb1-dev: Qt's own X11 library, for the hints Qt's X11 platform leaves out.
+# Qt's own X11 library (libxcb1-dev), for the hints Qt's X11 platform leaves out, and the
+# Wayland client library are installed with Qt's; their headers are not.
 # shellcheck disable=SC2034 # used by the scripts that source this file
-BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core)
+BUILD_PACKAGES=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libwayland-dev
+    fonts-liberation2 fonts-dejavu-core)
