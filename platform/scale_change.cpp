@@ -21,11 +21,11 @@ namespace {
 // settle gets no more than these tries until it does.
 constexpr int kRefits = 8;
 
-// A manager answers the step a pixel smaller within milliseconds (openbox,
-// mutter); one that answers with another size, or not at all, has the window
-// sent back to its size after this, or its size hints would stay a pixel
-// small until the next change. Long enough for a loaded machine's manager,
-// short enough that the window is seldom seen a pixel small.
+// A manager answers the step a pixel smaller at once (openbox in about 10 ms,
+// on a loaded machine too); one that answers with another size, or not at
+// all, has the window sent back to its size after this, or its size hints
+// would stay a pixel small until the next change. Thirty times what openbox
+// needs, and short enough that the window is seldom seen a pixel small.
 constexpr int kStepAnswerMs = 300;
 
 // Follows the window's size as the X server has it (at every configure notify)
