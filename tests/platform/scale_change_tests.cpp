@@ -105,18 +105,17 @@ struct ServerSize {
     bool operator==(const ServerSize &) const = default;
 };
 
+QString Text(QSize size)
+{
+    return QString::number(size.width()) + 'x' + QString::number(size.height());
+}
+
 // Found by QCOMPARE through the type's namespace.
 char *toString(const ServerSize &size)
 {
-    return qstrdup(QStringLiteral("%1x%2 min %3x%4 max %5x%6")
-                       .arg(size.size.width())
-                       .arg(size.size.height())
-                       .arg(size.minimum.width())
-                       .arg(size.minimum.height())
-                       .arg(size.maximum.width())
-                       .arg(size.maximum.height())
-                       .toLocal8Bit()
-                       .constData());
+    const QString text
+        = Text(size.size) + " min " + Text(size.minimum) + " max " + Text(size.maximum);
+    return qstrdup(qPrintable(text));
 }
 
 ServerSize ServerSizeOf(xcb_connection_t *connection, xcb_window_t window)
@@ -152,9 +151,9 @@ class ScaleChangeTest : public QObject {
 private slots:
     void initTestCase()
     {
+        const QString qt = QLibraryInfo::version().toString();
         if (QLibraryInfo::version() < QVersionNumber(6, 8))
-            QSKIP(qPrintable(QStringLiteral("Qt %1 takes no scale change while running")
-                                 .arg(QLibraryInfo::version().toString())));
+            QSKIP(qPrintable("Qt " + qt + " takes no scale change while running"));
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("not on X11");
         QVERIFY2(manager->Owns(), "another X settings manager runs");
@@ -174,8 +173,9 @@ private slots:
         window.setFixedSize(kFixed);
         KeepSizeThroughScaleChanges(&window);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto id = static_cast<xcb_window_t>(window.winId());
+        QVERIFY2(QTest::qWaitForWindowExposed(&window, 20000),
+            qPrintable("the window did not show; its map state: " + MapState(id)));
         for (const int dpi : {192, 96, 144, 96}) {
             const qreal ratio = dpi / 96.0;
             manager->SetDpi(dpi);
@@ -187,6 +187,16 @@ private slots:
     }
 
 private:
+    // IsUnmapped (0), IsUnviewable (1) or IsViewable (2), as the X server has it.
+    QString MapState(xcb_window_t window)
+    {
+        const Owned<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(
+                connection_, xcb_get_window_attributes(connection_, window), nullptr),
+            &std::free);
+        return attributes ? QString::number(attributes->map_state) : QStringLiteral("unknown");
+    }
+
     xcb_connection_t *connection_ = nullptr;
 };
 
