@@ -16,7 +16,7 @@ jobs=${JOBS:-$(nproc)}
 
 install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool xclip \
     desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland \
-    shellcheck clang-format dbus-daemon at-spi2-core orca speech-dispatcher \
+    shellcheck pyflakes3 clang-format dbus-daemon at-spi2-core orca speech-dispatcher \
     speech-dispatcher-espeak-ng espeak-ng mutter xwayland dconf-service libglib2.0-bin \
     libgtk-3-bin gnome-settings-daemon qt6-gtk-platformtheme python3-gi gir1.2-glib-2.0 procps ||
     { echo "test: the packages the tests need could not be installed" >&2; exit 1; }
@@ -76,19 +76,6 @@ build_and_test() {
         ctest --preset "$1" -j "$jobs"
 }
 
-# The scripts pass shellcheck, and the C++ sources are formatted as .clang-format
-# says (clang-format 14 of Debian 12 and 19 of Debian 13 format them alike).
-# shellcheck disable=SC2317 # called through stage
-check_style() {
-    local scripts sources failed=0
-    mapfile -t scripts < <(find scripts tests -name '*.sh' | sort)
-    mapfile -t sources < <(find app benchmark engine tests window -name '*.cpp' -o -name '*.h' | sort)
-    shellcheck -x "${scripts[@]}" .ci/run || failed=1
-    clang-format --dry-run --Werror "${sources[@]}" || failed=1
-    [ "$failed" -eq 0 ] && echo "${#scripts[@]} scripts and ${#sources[@]} sources checked"
-    return "$failed"
-}
-
 verdict=()
 failed_stages=()
 status=0
@@ -113,7 +100,7 @@ stage() {
     fi
 }
 
-stage "style" check_style
+stage "style" scripts/check_style.sh
 stage "release tests" build_and_test release
 stage "sanitizer tests" build_and_test sanitize
 stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/release
