@@ -255,6 +255,13 @@ done
 segments+=("$(said "${marks[-1]}")")
 # said_after PRESS: what Orca said after that press of Space, one a line.
 said_after() { [ -z "${segments[$1]:-}" ] || printf '%s\n' "${segments[$1]}"; }
+# first_said_after PRESS: the first line of it, read from a string: a pipe to
+# head, which ends after one line, failed a loaded run where Orca had said more.
+first_said_after() {
+    local said
+    said=$(said_after "$1")
+    echo "${said%%$'\n'*}"
+}
 
 # The first eight presses come on the key that the tab order reaches (so the
 # focus never left the keys), and the display's new text is said first. The
@@ -267,7 +274,7 @@ for i in "${!expected[@]}"; do
     focus=$(said_after "$i" | tail -n 1)
     [ "$focus" = "${keys[i]} $button" ] ||
         fail "press $press came after '${focus:-nothing}', not on the key '${keys[i]}'"
-    got=$(said_after "$press" | head -n 1)
+    got=$(first_said_after "$press")
     results+=("$got")
     [ "$got" = "${expected[i]}" ] || fail "press $press: Orca said '$got', not '${expected[i]}'"
 done
@@ -283,12 +290,12 @@ expect_box 9 "Divide overflow"
 # The result of the key whose error opened the box is told once it is closed.
 [ "$(said_after 10 | grep -cxF "0$stop")" = 1 ] ||
     fail "after the box was closed Orca did not say '0$stop' once"
-[ "$(said_after 11 | head -n 1)" = "blank$stop" ] ||
-    fail "press 11: Orca said '$(said_after 11 | head -n 1)', not 'blank$stop'"
+[ "$(first_said_after 11)" = "blank$stop" ] ||
+    fail "press 11: Orca said '$(first_said_after 11)', not 'blank$stop'"
 expect_box 12 "Overflow"
 # Until the display is visited on purpose, the focus never went there.
 for ((i = 0; i < 10; i++)); do
-    said_after "$i" | grep -q 'Calculation Result' && fail "the focus went to the display box"
+    [[ $(said_after "$i") == *'Calculation Result'* ]] && fail "the focus went to the display box"
 done
 [ "$(spoken)" -gt 0 ] || fail "no speech reached the sound device"
 
