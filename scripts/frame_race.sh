@@ -7,7 +7,8 @@
 # up now and then: there the race shows in every copy that does not wait.
 # Qt 6.4.2's Wayland client (Debian 12's) has the race; from Qt 6.4.3 on the
 # copies live either way, and the wait does nothing. A probe, not a test: it
-# prints figures and always exits 0, saying what failed.
+# prints figures and exits 0, saying what failed; only a compositor or bus
+# that outlives its end (scripts/processes.sh) makes it exit 1.
 #
 # Usage: scripts/frame_race.sh [COPIES] [BUILD_DIR]
 # BUILD_DIR defaults to build/benchmark, built here with the benchmark preset.
@@ -17,6 +18,7 @@
 cd "$(dirname "$0")/.." || exit 0
 source scripts/packages.sh
 source scripts/session_bus.sh
+source scripts/processes.sh
 
 readonly COPIES=${1:-96} ROUNDS=${FRAME_RACE_ROUNDS:-54} AT_ONCE=${JOBS:-8}
 readonly WAY=${FRAME_RACE_WAY:+--way $FRAME_RACE_WAY} COMPOSITOR=${FRAME_RACE_COMPOSITOR:-weston}
@@ -27,9 +29,10 @@ work=$(mktemp -d)
 services=() # the compositor and its bus, ended latest first
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
-    local i
-    for ((i = ${#services[@]} - 1; i >= 0; i--)); do kill "${services[i]}" 2>/dev/null; done
+    local status=$? i
+    for ((i = ${#services[@]} - 1; i >= 0; i--)); do end_processes "${services[i]}" || status=1; done
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM # ends through the EXIT trap

@@ -42,11 +42,15 @@ mkdir -p "$scratch/home" "$scratch/run" "$scratch/logs"
 chmod 700 "$scratch/run"
 xvfb_pid=
 bus_pid=
+# Ends the test command's own X server and bus; one that outlives its end
+# fails the command.
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
+    local status=$?
     # shellcheck disable=SC2086 # either may be unset yet
-    end_processes $bus_pid $xvfb_pid
+    end_processes $bus_pid $xvfb_pid || status=1
     rm -rf "$scratch"
+    exit "$status"
 }
 trap cleanup EXIT
 export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/home/.config \
@@ -109,6 +113,17 @@ stage "gnome window tests" tests/desktops/run_window_tests.sh gnome build/releas
 stage "screen reader" tests/screen_reader/orca_test.sh build/release
 stage "packaging" tests/package/package_test.sh
 stage "fuzzing" scripts/fuzz.sh 60
+
+# The X server and bus end before the verdict, so that it tells of one that
+# outlives its end.
+log=$scratch/logs/end.log
+# shellcheck disable=SC2086 # either may be unset
+if ! end_processes $bus_pid $xvfb_pid 2>&1 | tee "$log"; then
+    verdict+=("the test command's X server and bus FAILED to end")
+    failed_stages+=("the test command's X server and bus|$log")
+    status=1
+fi
+bus_pid='' xvfb_pid=''
 
 printf -v line '%s, ' "${verdict[@]}"
 echo "== verdict: ${line%, }"

@@ -30,10 +30,15 @@ fail() {
 out=$(mktemp)
 err=$(mktemp)
 app_pid=
+# shellcheck source=scripts/processes.sh
+source "$(dirname "$0")/../../scripts/processes.sh"
+# A program that outlives its end (scripts/processes.sh) fails the test.
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
-    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null
+    local status=$?
+    [ -z "$app_pid" ] || end_processes "$app_pid" || status=1
     rm -f "$out" "$err"
+    exit "$status"
 }
 trap cleanup EXIT
 [ -x "$binary" ] || { fail "no program at $binary"; exit 1; }

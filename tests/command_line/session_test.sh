@@ -29,10 +29,16 @@ done
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 pids=()
+# shellcheck source=scripts/processes.sh
+source "$(dirname "$0")/../../scripts/processes.sh"
+# A program or weston that outlives its end (scripts/processes.sh) fails the
+# test: the EXIT trap's status becomes the script's.
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    local status=$?
+    end_processes "${pids[@]}" || status=1
     rm -rf "$runtime"
+    exit "$status"
 }
 trap cleanup EXIT
 err=$runtime/err

@@ -42,18 +42,22 @@ source "$here/../../scripts/processes.sh"
 # The desktop's server (window manager, compositor) and its log, once it
 # runs (see await_start).
 server='' server_pid='' server_log=''
+# A process that outlives its end (scripts/processes.sh) fails the desktop's
+# tests: the EXIT trap's status becomes the script's.
 cleanup() {
+    local status=$?
     # Ended, or a zombie that this shell has not yet reaped.
     if [ -n "$server_pid" ] && { ! kill -0 "$server_pid" 2>/dev/null ||
         ps -o stat= -p "$server_pid" | grep -q '^Z'; }; then
         echo "$server ended before the tests did; the end of its log:" >&2
         tail -n 30 "$server_log" >&2
     fi
-    end_processes "${pids[@]}"
+    end_processes "${pids[@]}" || status=1
     # Ended in the reverse order of their start, so that mutter
     # outlives its clients and its session bus outlives it.
-    for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do end_processes "${late_pids[i]}"; done
+    for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do end_processes "${late_pids[i]}" || status=1; done
     rm -rf "$runtime"
+    exit "$status"
 }
 trap cleanup EXIT
 

@@ -31,16 +31,19 @@ runtime=$(mktemp -d)
 pids=()
 # shellcheck source=scripts/processes.sh
 source "$here/../../scripts/processes.sh"
+# A process that outlives its end (scripts/processes.sh) fails the stage: the
+# EXIT trap's status becomes the script's.
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
+    local status=$? i
     # Latest first: the calculator and Orca before the buses they talk on, and
     # what a process started of its own (the accessibility bus) before it.
-    local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         # shellcheck disable=SC2046 # one pid a word
-        end_processes $(ps -o pid= --ppid "${pids[i]}" 2>/dev/null || true) "${pids[i]}"
+        end_processes $(ps -o pid= --ppid "${pids[i]}" 2>/dev/null || true) "${pids[i]}" || status=1
     done
     rm -rf "$runtime"
+    exit "$status"
 }
 trap cleanup EXIT
 chmod 700 "$runtime"
@@ -123,14 +126,10 @@ await_speech() {
 }
 
 # stop_orca: ends Orca, which writes out its log as it ends; one that does not
-# end on being asked is killed.
+# end on being asked is named, killed and fails the stage (scripts/processes.sh).
+orca_outlived=
 stop_orca() {
-    kill "$orca" 2>/dev/null || return 0
-    for _ in $(seq 100); do
-        kill -0 "$orca" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$orca" 2>/dev/null || true
+    end_processes "$orca" || orca_outlived=1
     wait "$orca" 2>/dev/null || true
 }
 
@@ -246,6 +245,7 @@ fail() {
     echo "FAIL: $*" >&2
     status=1
 }
+[ -z "$orca_outlived" ] || fail "Orca did not end when asked"
 # What Orca said before the first press of Space, and between each press and
 # the next (the last up to Orca's end).
 segments=("$(said 0 "${marks[0]}")")

@@ -5,15 +5,21 @@
 set -euo pipefail
 # shellcheck source=scripts/session_bus.sh
 source "$(dirname "$0")/../../scripts/session_bus.sh"
+# shellcheck source=scripts/processes.sh
+source "$(dirname "$0")/../../scripts/processes.sh"
 runtime=$(mktemp -d)
 pids=()
+# A bus that outlives its end (scripts/processes.sh) fails the test: the EXIT
+# trap's status becomes the script's.
 cleanup() {
+    local status=$? pid children=()
     # The launcher's own bus goes first, then the launcher, then the session bus.
     for pid in "${pids[@]}"; do
-        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do kill "$child" 2>/dev/null || true; done
+        for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do children+=("$child"); done
     done
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    end_processes "${children[@]}" "${pids[@]}" || status=1
     rm -rf "$runtime"
+    exit "$status"
 }
 trap cleanup EXIT
 chmod 700 "$runtime"
