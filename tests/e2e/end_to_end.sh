@@ -3,14 +3,15 @@
 # pointer clicks on its keys, the display read back through the clipboard, the
 # "Divide overflow" box answered with Return, and OFF to end it.
 #
-# Usage: end_to_end.sh PATH_TO_CALCULATOR
+# Usage: end_to_end.sh PATH_TO_CALCULATOR PATH_TO_KEY_PLACES
 set -uo pipefail
 
-if [ $# -ne 1 ]; then
-    echo "usage: $0 PATH_TO_CALCULATOR" >&2
+if [ $# -ne 2 ]; then
+    echo "usage: $0 PATH_TO_CALCULATOR PATH_TO_KEY_PLACES" >&2
     exit 2
 fi
 binary=$1
+key_places=$2
 step="starting"
 
 fail() {
@@ -24,42 +25,33 @@ for tool in xdotool xclip timeout; do
     command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-# Client-area layout of the window, in pixels.
-readonly CLIENT_WIDTH=674 CLIENT_HEIGHT=440
-readonly DISPLAY_CENTRE_X=$((56 + 513 / 2)) DISPLAY_CENTRE_Y=$((40 + 81 / 2))
-readonly KEY_COLUMNS=(56 112 168 232 288 344 408 464 520 584) KEY_ROWS=(160 224 288 352)
-# Captions by row and column; "_" is a blank key. Enter's cell in the last row is
-# its own lower half, so the first cell named Enter is the one that counts.
-readonly KEY_CAPTIONS=(
-    "sqrtX eX 10X yX 1/X CHS 7 8 9 /"
-    "_ _ SIN COS TAN _ 4 5 6 X"
-    "_ SST R! X<>Y CLX Enter 1 2 3 -"
-    "OFF F _ _ _ Enter 0 . _ +"
-)
+# Where the window puts the display box and each key, the centre in pixels of
+# its client area, as tests/e2e/key_places.cpp reads them from the window's
+# own widgets: the clicks follow the key table.
+step="reading the keys' places"
+places=$("$key_places") || fail "$key_places failed"
 declare -A key_x key_y
-for row in 0 1 2 3; do
-    read -ra captions <<<"${KEY_CAPTIONS[row]}"
-    for column in "${!captions[@]}"; do
-        caption=${captions[column]}
-        [[ $caption == _ || -v key_x[$caption] ]] && continue
-        key_x[$caption]=$((KEY_COLUMNS[column] + 49 / 2))
-        key_y[$caption]=$((KEY_ROWS[row] + 41 / 2))
-    done
+while read -r name x y; do
+    key_x[$name]=$x key_y[$name]=$y
+done <<<"$places"
+for name in client display; do
+    [[ -v key_x[$name] ]] || fail "$key_places named no $name"
 done
-key_y[Enter]=$((KEY_ROWS[2] + 105 / 2)) # spans two rows
+readonly CLIENT_WIDTH=${key_x[client]} CLIENT_HEIGHT=${key_y[client]}
+readonly DISPLAY_CENTRE_X=${key_x[display]} DISPLAY_CENTRE_Y=${key_y[display]}
+unset 'key_x[client]' 'key_y[client]' 'key_x[display]' 'key_y[display]'
 
 app_pid=
 clip_pid=
+# shellcheck source=scripts/processes.sh
+source "$(dirname "$0")/../../scripts/processes.sh"
+# A program that outlives its end (scripts/processes.sh) fails the test: the
+# EXIT trap's status becomes the script's.
 cleanup() {
-    [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
-    if [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null; then
-        # A program that ignores SIGTERM must not outlive the test.
-        for _ in 1 2 3 4 5 6 7 8 9 10; do
-            kill -0 "$app_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill -KILL "$app_pid" 2>/dev/null
-    fi
+    local status=$?
+    # shellcheck disable=SC2086 # either may be unset
+    end_processes $clip_pid $app_pid || status=1
+    exit "$status"
 }
 trap cleanup EXIT
 
