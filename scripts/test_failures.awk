@@ -5,9 +5,10 @@
 # Usage: awk -f scripts/test_failures.awk STAGE_LOG
 
 # A line that says a check failed: Qt Test, GoogleTest, the scripts' own
-# checks, the sanitizers, the compiler and the style checkers.
+# checks, the sanitizers, the compiler and the style checkers (pyflakes names
+# a Python file and its line).
 function is_check(line) {
-    return line ~ /FAIL!  :|: Failure$|FAIL:|FAILED:|: FAILED |not run:|did not start|ERROR: |runtime error:|==ERROR:|error:|^In .* line [0-9]+:|Timeout|stopped: /
+    return line ~ /FAIL!  :|: Failure$|FAIL:|FAILED:|: FAILED |not run:|did not start|ERROR: |runtime error:|==ERROR:|error:|^In .* line [0-9]+:|^[^ ]+\.py:[0-9]+:|Timeout|stopped: /
 }
 
 # A warning that tells why a test that checked nothing failed: Qt's, the C
