@@ -89,8 +89,8 @@ private:
     {
         if (!pending_) {
             pending_ = true;
-            QMetaObject::invokeMethod(
-                this, [this] { Refit(); }, Qt::QueuedConnection);
+            const auto refit = [this] { Refit(); };
+            QMetaObject::invokeMethod(this, refit, Qt::QueuedConnection);
         }
     }
 
