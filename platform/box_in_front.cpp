@@ -1,13 +1,17 @@
 #include "box_in_front.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -40,34 +44,97 @@ QWindow *X11FocusWindow()
     return nullptr;
 }
 
+// Whether a button of the pointer is down, as the X server has it.
+bool X11ButtonDown()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_query_pointer_reply_t, decltype(&free)> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &free);
+    constexpr uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3
+        | XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5;
+    return reply && (reply->mask & kButtons) != 0;
+}
+
+// KWin (5.27, X11) gives the focus to a window that is clicked while its modal
+// box is up, and keeps it there: Qt's X11 platform then hands the focus on to
+// the box in its own books only, asks the window manager to activate the box,
+// which KWin declines, and tells the program of no change at all. So a FocusIn
+// from the X server says when to look which window has the focus: at once, or,
+// where a click brought it, once the click is over, so that the click still
+// finds its window blocked (other managers give the window the focus for a
+// moment while they hand it on to the box).
+class FocusInFilter : public QAbstractNativeEventFilter {
+public:
+    explicit FocusInFilter(std::function<void()> look)
+        : look_(std::move(look))
+    { }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN) {
+            const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
+            if (focus->mode != XCB_NOTIFY_MODE_NORMAL || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR
+                || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+                return false;
+            afterClick_ = X11ButtonDown();
+            if (!afterClick_)
+                QTimer::singleShot(0, &scope_, look_);
+        } else if (kind == XCB_BUTTON_RELEASE && afterClick_) {
+            afterClick_ = false;
+            QTimer::singleShot(0, &scope_, look_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> look_;
+    bool afterClick_ = false;
+    QObject scope_; // drops a look still due once the box has run
+};
+
 } // namespace
 
 int ExecInFront(QDialog *box)
 {
     bool showAgain = false;
     bool shownAgain = false; // and not yet focused since
+    const auto focused = [&](QWindow *focus) {
+        QWindow *own = box->windowHandle();
+        if (!box->isVisible() || !own)
+            return;
+        if (!focus)
+            focus = X11FocusWindow();
+        if (OwnedBy(focus, own)) {
+            shownAgain = false;
+            return;
+        }
+        if (!focus || shownAgain)
+            return;
+        showAgain = true;
+        box->done(kShowAgain);
+    };
     const QMetaObject::Connection watch
-        = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, box, [&](QWindow *focus) {
-              QWindow *own = box->windowHandle();
-              if (!box->isVisible() || !own)
-                  return;
-              if (!focus)
-                  focus = X11FocusWindow();
-              if (OwnedBy(focus, own)) {
-                  shownAgain = false;
-                  return;
-              }
-              if (!focus || shownAgain)
-                  return;
-              showAgain = true;
-              box->done(kShowAgain);
-          });
+        = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, box, focused);
+    FocusInFilter focusIn([&] {
+        if (QWindow *focus = X11FocusWindow())
+            focused(focus);
+    });
+    qGuiApp->installNativeEventFilter(&focusIn);
     int result = 0;
     do {
         showAgain = false;
         result = box->exec();
         shownAgain = shownAgain || showAgain;
     } while (showAgain);
+    qGuiApp->removeNativeEventFilter(&focusIn);
     QObject::disconnect(watch);
     return result;
 }

@@ -6,6 +6,7 @@
 // is neither (a compositor without a seat).
 
 #include "window_fixture.h"
+#include "x11_frames.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -48,9 +49,25 @@ QStringList Stacking()
     return QString::fromUtf8(stacking.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// On X11, the window that the window manager names active, as a user sees it
+// by its lit title bar; empty where none names one (no window manager).
+QString ActiveWindow()
+{
+    if (QGuiApplication::platformName() != "xcb")
+        return {};
+    return QRegularExpression("window id # (0x[0-9a-f]+)")
+        .match(XProperty("-root", "_NET_ACTIVE_WINDOW"))
+        .captured(1);
+}
+
 bool InFrontWithTheFocus(QMessageBox &box)
 {
     if (QGuiApplication::focusWindow() != box.windowHandle() || !box.isVisible())
+        return false;
+    // Qt keeps its own focus on the box even where the window manager has
+    // made the window active.
+    const QString active = ActiveWindow();
+    if (!active.isEmpty() && active != WindowId(box))
         return false;
     const QStringList stack = Stacking();
     return stack.isEmpty()
