@@ -7,7 +7,9 @@
 # nothing it or a test sets reaches the developer's settings (their dconf
 # database above all). A desktop that does not start is reported on a line
 # "not run: ...".
-# Usage: tests/desktops/run_window_tests.sh xvfb|openbox|wayland|gnome BUILD_DIR [CTEST_ARGS...]
+# sway headless, the programs on native Wayland (sway) or through its
+# Xwayland (sway-x11; tests/desktops/sway.sh starts it).
+# Usage: tests/desktops/run_window_tests.sh xvfb|openbox|wayland|gnome|sway|sway-x11 BUILD_DIR [CTEST_ARGS...]
 set -euo pipefail
 # Says which step stopped the script; set -e alone stops it without a word.
 trap 'echo "${0##*/}: stopped: \"$BASH_COMMAND\" failed (line $LINENO)" >&2' ERR
@@ -56,7 +58,7 @@ cleanup() {
     # Ended in the reverse order of their start, so that mutter
     # outlives its clients and its session bus outlives it.
     for ((i = ${#late_pids[@]} - 1; i >= 0; i--)); do end_processes "${late_pids[i]}" || status=1; done
-    rm -rf "$runtime"
+    rm -rf "$runtime" ${sway_dir:+"$sway_dir"}
     exit "$status"
 }
 trap cleanup EXIT
@@ -174,8 +176,32 @@ gnome)
     export OSTRA_DOUBLE_CLICK=$here/mutter_double_click.py
     unset QT_QPA_PLATFORM
     ;;
+sway | sway-x11)
+    # shellcheck source=tests/desktops/sway.sh
+    source "$here/sway.sh"
+    how=native
+    [ "$desktop" = sway-x11 ] && how=xwayland
+    start_sway "$how" || exit 1
+    pids+=("$sway_pid")
+    await_start sway "$sway_pid" "$sway_log" sway_answers
+    # A pointer and a keyboard on sway's seat, ended before sway.
+    seated=0
+    start_sway_seat || seated=$?
+    pids=("$sway_seat_pid" "${pids[@]}")
+    [ "$seated" -eq 0 ] || exit 1
+    export OSTRA_CLICK=$here/sway_click.py OSTRA_STACKING=$here/sway_stacking.py
+    if [ "$how" = native ]; then
+        export QT_QPA_PLATFORM=wayland
+        unset DISPLAY XAUTHORITY
+    else
+        await_start sway "$sway_pid" "$sway_log" xwayland_answers
+        # Ends with sway; ended after it should it outlive it.
+        pids+=("$(cut -d ' ' -f 2 "$sway_dir/xwayland")")
+        export QT_QPA_PLATFORM=xcb OSTRA_WINDOW_MANAGER=sway
+    fi
+    ;;
 *)
-    echo "usage: $0 xvfb|openbox|wayland|gnome BUILD_DIR" >&2
+    echo "usage: $0 xvfb|openbox|wayland|gnome|sway|sway-x11 BUILD_DIR" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,10 @@
 // The window under a real window manager, for what a window manager changes:
 // the title it shows, the fixed size it keeps, and the message box's title
-// and place. Read from the X server's properties and the screen's pixels;
-// skipped where no window manager runs (a bare X server, Wayland).
+// and place. Read from the X server's properties and the screen's pixels, or
+// on sway (natively and through its Xwayland) from sway's tree and its screen;
+// skipped where no window manager runs (a bare X server, weston).
 
+#include "sway_tree.h"
 #include "window_fixture.h"
 #include "x11_frames.h"
 
@@ -84,9 +86,13 @@ private:
 };
 
 // The title bar of a framed window as the window manager drew it: the frame
-// above the client area, read from the frame window.
+// above the client area, read from the frame window, or from sway's screen.
 TitleBar TitleBarOf(const QWidget &window)
 {
+    if (OnSway()) {
+        const std::optional<SwayWindow> shown = SwayWindowOf(window);
+        return TitleBar(shown ? SwayScreenPixels(shown->titleBar) : QImage());
+    }
     const QMargins extents = FrameExtents(window);
     const FrameWindow frame = FrameWindowOf(window);
     const QRect bar = QRect(frame.client, ClientOnScreen(window).size()) + extents;
@@ -102,13 +108,49 @@ bool Framed(QWidget &window)
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))
         return false;
+    if (OnSway())
+        return QTest::qWaitFor([&window] {
+            const std::optional<SwayWindow> shown = SwayWindowOf(window);
+            return shown && shown->focused && !shown->titleBar.isEmpty();
+        });
     return QTest::qWaitFor([&window] { return !FrameExtents(window).isNull(); });
 }
 
+// Where the window and its frame are on the screen, as the window manager has
+// them.
+QRect ClientShown(const QWidget &window)
+{
+    if (!OnSway())
+        return ClientOnScreen(window);
+    const std::optional<SwayWindow> shown = SwayWindowOf(window);
+    return shown ? shown->client : QRect();
+}
+
+QRect FrameShown(const QWidget &window)
+{
+    if (!OnSway())
+        return FrameOnScreen(window);
+    const std::optional<SwayWindow> shown = SwayWindowOf(window);
+    return shown ? shown->frame : QRect();
+}
+
 // Waits until the window manager has handled everything sent to it before,
-// which it handles in order: a request that shows in the window's state.
+// which it handles in order: a request that shows in the window's state, or
+// on sway, which keeps no such state for a floating window, in its title.
 bool WindowManagerCaughtUp(QWidget &window)
 {
+    if (OnSway()) {
+        const QString title = window.windowTitle();
+        for (const QString &next : {title + " ", title}) {
+            window.setWindowTitle(next);
+            if (!QTest::qWaitFor([&] {
+                    const std::optional<SwayWindow> shown = SwayWindowOf(window);
+                    return shown && shown->title == next;
+                }))
+                return false;
+        }
+        return true;
+    }
     QWindow *handle = window.windowHandle();
     const bool above = !handle->flags().testFlag(Qt::WindowStaysOnTopHint);
     handle->setFlag(Qt::WindowStaysOnTopHint, above);
@@ -120,6 +162,8 @@ bool WindowManagerCaughtUp(QWidget &window)
 
 bool Maximised(const QWidget &window)
 {
+    if (OnSway())
+        return false; // sway has no maximised state; the window's size and place tell
     return XProperty(WindowId(window), "_NET_WM_STATE").contains("MAXIMIZED");
 }
 
@@ -182,7 +226,9 @@ private:
             const QImage before = bar.image;
             QTest::qWait(100);
             bar = TitleBarOf(reference);
-            ink = bar.InkBetween(200, bar.image.width() - 200);
+            // sway's bars hold the caption alone, at their left.
+            const int margin = OnSway() ? 0 : 200;
+            ink = bar.InkBetween(margin, bar.image.width() - 1 - margin);
             return !ink.isEmpty() && bar.image == before;
         });
         return {bar, ink};
@@ -217,6 +263,10 @@ private:
 private slots:
     void initTestCase()
     {
+        if (OnSway()) {
+            qInfo("window manager: sway, on %s", qPrintable(QGuiApplication::platformName()));
+            return;
+        }
         const QString name = WindowManagerName();
         if (name.isEmpty() && qEnvironmentVariableIsSet("OSTRA_WINDOW_MANAGER"))
             QFAIL("OSTRA_WINDOW_MANAGER is set, but xprop finds no window manager");
@@ -234,11 +284,21 @@ private slots:
 
     void frameShowsTheTitle()
     {
-        const QString id = WindowId(*window.form);
-        QCOMPARE(XProperty(id, "_NET_WM_NAME"), QString("\"Form1\""));
-        QCOMPARE(XProperty(id, "WM_NAME"), QString("\"Form1\""));
-        const QMargins frame = FrameExtents(*window.form);
-        QVERIFY2(frame.top() > frame.bottom(), "no title bar above the window");
+        if (OnSway()) {
+            const std::optional<SwayWindow> shown = SwayWindowOf(*window.form);
+            QVERIFY(shown);
+            QCOMPARE(shown->title, QString("Form1"));
+            QVERIFY2(shown->frame.top() < shown->client.top(), "no title bar above the window");
+        }
+        if (QGuiApplication::platformName() == "xcb") {
+            const QString id = WindowId(*window.form);
+            QCOMPARE(XProperty(id, "_NET_WM_NAME"), QString("\"Form1\""));
+            QCOMPARE(XProperty(id, "WM_NAME"), QString("\"Form1\""));
+        }
+        if (!OnSway()) {
+            const QMargins frame = FrameExtents(*window.form);
+            QVERIFY2(frame.top() > frame.bottom(), "no title bar above the window");
+        }
         const auto [reference, ink] = CaptionInk("Form1");
         QVERIFY(!ink.isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return TitleBarOf(*window.form).Shows(reference, ink); }));
@@ -247,24 +307,32 @@ private slots:
     void windowCannotBeResizedOrMaximised()
     {
         Form1 &form = *window.form;
-        const QRect before = ClientOnScreen(form);
+        const QRect before = ClientShown(form);
         QCOMPARE(before.size(), form.size() * form.devicePixelRatio());
-        const SizeHints hints = NormalHints(form);
-        QCOMPARE(hints.minimum, before.size());
-        QCOMPARE(hints.maximum, before.size());
+        if (QGuiApplication::platformName() == "xcb") {
+            const SizeHints hints = NormalHints(form);
+            QCOMPARE(hints.minimum, before.size());
+            QCOMPARE(hints.maximum, before.size());
+        }
 
-        const QString actions = XProperty(WindowId(form), "_NET_WM_ALLOWED_ACTIONS");
-        QVERIFY2(actions.contains("_NET_WM_ACTION_MOVE"), qPrintable(actions));
-        for (const char *action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
-                 "_NET_WM_ACTION_MAXIMIZE_VERT"})
-            QVERIFY2(!actions.contains(action), action);
+        if (OnSway()) {
+            // sway floats a window of fixed size at its size, and tells no
+            // X11 program the actions it allows.
+            QVERIFY2(SwayWindowOf(form)->floating, "sway tiles the window");
+        } else {
+            const QString actions = XProperty(WindowId(form), "_NET_WM_ALLOWED_ACTIONS");
+            QVERIFY2(actions.contains("_NET_WM_ACTION_MOVE"), qPrintable(actions));
+            for (const char *action : {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                     "_NET_WM_ACTION_MAXIMIZE_VERT"})
+                QVERIFY2(!actions.contains(action), action);
+        }
 
         // Asks the window manager to maximise the window; then, once it has
         // handled a later request too, the window has kept its size and place.
         form.showMaximized();
         QVERIFY(WindowManagerCaughtUp(form));
         QVERIFY2(!Maximised(form), qPrintable(XProperty(WindowId(form), "_NET_WM_STATE")));
-        QCOMPARE(ClientOnScreen(form), before);
+        QCOMPARE(ClientShown(form), before);
     }
 
     // A double click on the title bar, the pointer's way to maximise, leaves
@@ -273,6 +341,8 @@ private slots:
     // manager.
     void titleDoubleClickLeavesWindowAndBox()
     {
+        if (OnSway())
+            QSKIP("sway maximises no window, and a double click on its title bars does nothing");
         QWidget resizable;
         resizable.setWindowTitle("resizable");
         resizable.resize(400, 300);
@@ -321,9 +391,9 @@ private slots:
 
     void boxIsCentredOnTheWindow()
     {
-        const QRect form = FrameOnScreen(*window.form);
+        const QRect form = FrameShown(*window.form);
         QRect box;
-        WithDivideOverflowBox([&](QMessageBox &shown) { box = FrameOnScreen(shown); });
+        WithDivideOverflowBox([&](QMessageBox &shown) { box = FrameShown(shown); });
         const QPoint off = Centre(box) - Centre(form);
         const QString message = QString("the box is %1, %2 pixels off the window's centre");
         QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
