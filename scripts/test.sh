@@ -18,7 +18,8 @@ install_packages "${BUILD_PACKAGES[@]}" libgtest-dev locales xvfb xauth xdotool 
     desktop-file-utils lintian appstream man-db openbox x11-utils weston qt6-wayland \
     shellcheck pyflakes3 clang-format dbus-daemon at-spi2-core orca speech-dispatcher \
     speech-dispatcher-espeak-ng espeak-ng mutter xwayland dconf-service libglib2.0-bin \
-    libgtk-3-bin gnome-settings-daemon qt6-gtk-platformtheme python3-gi gir1.2-glib-2.0 procps ||
+    libgtk-3-bin gnome-settings-daemon qt6-gtk-platformtheme python3-gi gir1.2-glib-2.0 procps \
+    sway grim python3 ||
     { echo "test: the packages the tests need could not be installed" >&2; exit 1; }
 
 # The locale test reads numbers under a locale that writes "," as its decimal point.
@@ -110,6 +111,8 @@ stage "sanitizer tests" build_and_test sanitize
 stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/release
 stage "wayland window tests" tests/desktops/run_window_tests.sh wayland build/release
 stage "gnome window tests" tests/desktops/run_window_tests.sh gnome build/release
+stage "sway window tests" tests/desktops/run_window_tests.sh sway build/release
+stage "sway xwayland window tests" tests/desktops/run_window_tests.sh sway-x11 build/release
 stage "screen reader" tests/screen_reader/orca_test.sh build/release
 stage "packaging" tests/package/package_test.sh
 stage "fuzzing" scripts/fuzz.sh 60

@@ -181,12 +181,12 @@ sway | sway-x11)
     source "$here/sway.sh"
     how=native
     [ "$desktop" = sway-x11 ] && how=xwayland
-    start_sway "$how" || exit 1
+    start_sway "$how" "$runtime" || exit 1
     pids+=("$sway_pid")
     await_start sway "$sway_pid" "$sway_log" sway_answers
     # A pointer and a keyboard on sway's seat, ended before sway.
     seated=0
-    start_sway_seat || seated=$?
+    start_sway_seat "$runtime" || seated=$?
     pids=("$sway_seat_pid" "${pids[@]}")
     [ "$seated" -eq 0 ] || exit 1
     export OSTRA_CLICK=$here/sway_click.py OSTRA_STACKING=$here/sway_stacking.py

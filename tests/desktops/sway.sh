@@ -1,9 +1,9 @@
 # shellcheck shell=bash
-# start_sway native|xwayland: starts sway headless (wlroots' pixman renderer, no
+# start_sway native|xwayland LOG_DIR: starts sway headless (wlroots' pixman renderer, no
 # input devices) on a 2560x1600 screen, with Xwayland for xwayland, and
 # exports what the tests and tools need to reach it: WAYLAND_DISPLAY and
 # SWAYSOCK as paths, and DISPLAY and XAUTHORITY with Xwayland. Sets sway_pid,
-# sway_log and sway_dir (sway's own runtime folder, made afresh; the caller
+# sway_log (in LOG_DIR) and sway_dir (sway's own runtime folder, made afresh; the caller
 # removes it after sway has ended). Prints "not run: ..." and fails where sway
 # does not start.
 #
@@ -77,7 +77,7 @@ CONFIG
     chmod 700 "$sway_dir"
     # Xwayland puts its socket there; only root may make it.
     [ "$xwayland" = disable ] || [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
-    sway_log=$runtime/sway.log
+    sway_log=$2/sway.log
     # sway's environment is its own: none of the stage's folders, which its
     # user cannot enter.
     (cd "$sway_dir" && exec env -i PATH="$PATH" HOME="$sway_dir" XDG_RUNTIME_DIR="$sway_dir" \
@@ -86,20 +86,21 @@ CONFIG
         WLR_XWAYLAND="$sway_dir/xwayland-starter" OSTRA_SWAY_DIR="$sway_dir" \
         XAUTHORITY="$sway_dir/xauthority" \
         "${as[@]}" sway --config "$sway_dir/config") >"$sway_log" 2>&1 &
+    # shellcheck disable=SC2034 # the caller's
     sway_pid=$!
 }
 
-# start_sway_seat: gives sway's seat a pointer and a keyboard (sway_seat.py)
+# start_sway_seat LOG_DIR: gives sway's seat a pointer and a keyboard (sway_seat.py)
 # and returns once sway has them; sets sway_seat_pid. Prints "not run: ..."
 # and fails where they do not come.
 start_sway_seat() {
-    "$sway_here/sway_seat.py" >"$runtime/seat.log" 2>&1 &
+    "$sway_here/sway_seat.py" >"$1/seat.log" 2>&1 &
     sway_seat_pid=$!
     local deadline=$((SECONDS + 60))
-    until grep -qx ready "$runtime/seat.log"; do
+    until grep -qx ready "$1/seat.log"; do
         if ! kill -0 "$sway_seat_pid" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
             echo "not run: sway's seat got no pointer and keyboard:" >&2
-            cat "$runtime/seat.log" >&2
+            cat "$1/seat.log" >&2
             return 1
         fi
         sleep 0.1

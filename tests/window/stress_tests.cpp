@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QTest>
 
 #include <cmath>
@@ -28,6 +29,15 @@ size_t HeapInUse()
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
+}
+
+// Qt's Wayland client before Qt 6.6 keeps every text put on the clipboard
+// (its data sources never free what they are given; Qt 6.6 frees the last
+// one when the next comes), so the heap cannot settle where texts go through
+// it there.
+bool ClipboardFreesItsTexts()
+{
+    return !OnWayland() || QLibraryInfo::version() >= QVersionNumber(6, 6);
 }
 
 } // namespace
@@ -87,11 +97,11 @@ private:
             Type(result, text);
         } else if (Below(2) == 0) {
             result->insertPlainText(text);
-        } else if (HasClipboard()) {
+        } else if (HasClipboard() && ClipboardFreesItsTexts()) {
             QApplication::clipboard()->setText(text);
             result->paste();
         } else {
-            result->insertPlainText(text); // no clipboard: the compositor has no seat
+            result->insertPlainText(text); // no clipboard, or one that keeps every text
         }
     }
 
