@@ -76,10 +76,12 @@ inline bool IsWindowOf(const QJsonObject &node, const QWidget &widget)
 
 } // namespace sway_tree
 
-// The widget's window in sway's tree; none until sway shows it.
+// The widget's window in sway's tree; none until sway shows it. On Wayland,
+// of two windows of this program with the same title, the one of the
+// widget's size.
 inline std::optional<SwayWindow> SwayWindowOf(const QWidget &widget)
 {
-    std::optional<SwayWindow> found;
+    QList<SwayWindow> found;
     sway_tree::EachWindow(sway_tree::Tree(), [&](const QJsonObject &node) {
         if (!sway_tree::IsWindowOf(node, widget))
             return;
@@ -95,9 +97,15 @@ inline std::optional<SwayWindow> SwayWindowOf(const QWidget &widget)
         window.client = client.translated(rect.topLeft());
         window.floating = node["type"].toString() == "floating_con";
         window.focused = node["focused"].toBool();
-        found = window;
+        found << window;
     });
-    return found;
+    if (found.size() > 1)
+        found.removeIf([&widget](const SwayWindow &window) {
+            return window.client.size() != widget.size();
+        });
+    if (found.size() != 1)
+        return std::nullopt;
+    return found.first();
 }
 
 // The titles of this program's windows from the bottom to the top, as sway
