@@ -83,7 +83,9 @@ struct Window {
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        if (WindowsCanBeActivated())
+        // sway (tests/desktops/run_window_tests.sh gives its seat a keyboard)
+        // activates each new window itself, a moment after it shows.
+        if (WindowsCanBeActivated() || qEnvironmentVariableIsSet("SWAYSOCK"))
             QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
