@@ -3,9 +3,12 @@
 # 10 times each, on a private X server with no window manager, and prints the
 # medians and per-round ratios (calculator / xcalc) of the time until the window is
 # drawn, the peak resident memory and the click-to-display latency of the "1" key.
+# On sway (headless, as the window tests start it), natively or through its
+# Xwayland, the peer is the floor instead: an empty Qt window of the calculator's
+# size (benchmark/bare_qt_window.cpp), on the same platform.
 # A benchmark, not a test: it prints figures and always exits 0, saying what failed.
 #
-# Usage: scripts/benchmark.sh [PATH_TO_CALCULATOR]
+# Usage: scripts/benchmark.sh [xvfb|sway|sway-x11] [PATH_TO_CALCULATOR]
 # The calculator defaults to build/benchmark/app/ostra-calculator, built here with
 # the benchmark preset, as is the probe. JOBS sets the number of parallel build jobs.
 cd "$(dirname "$0")/.." || exit 0
@@ -22,17 +25,28 @@ readonly XCALC_KEY=289,136 XCALC_DISPLAY=120,17,1,1
 
 say() { echo "benchmark: $*"; }
 
+desktop=xvfb
+case ${1:-} in xvfb | sway | sway-x11) desktop=$1 && shift ;; esac
 work=$(mktemp -d)
-xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+xvfb_pid='' sway_pid='' sway_dir=''
+# shellcheck disable=SC2317 # run by the EXIT trap
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    if [ -n "$sway_pid" ]; then
+        kill "$sway_pid" 2>/dev/null
+        wait "$sway_pid" 2>/dev/null
+    fi
+    rm -rf "$work" ${sway_dir:+"$sway_dir"}
+}
+trap cleanup EXIT
 
 main() {
     # xcalc draws its labels in the X server's core fonts, which xfonts-base provides.
     install_packages "${BUILD_PACKAGES[@]}" x11-apps xfonts-base xvfb xauth libx11-dev libxdamage-dev \
-        libxtst-dev libxfixes-dev >"$work/install.log" 2>&1 ||
+        libxtst-dev libxfixes-dev sway xwayland qt6-wayland x11-utils python3 >"$work/install.log" 2>&1 ||
         { say "installing packages failed:"; tail -n 5 "$work/install.log"; }
 
-    local targets=(startup_probe)
+    local targets=(startup_probe bare_qt_window)
     calculator=${1:+$(realpath -m "$1")}
     if [ -z "$calculator" ]; then
         calculator=$root/build/benchmark/app/ostra-calculator
@@ -50,6 +64,7 @@ main() {
         return
     fi
     [ -x "$calculator" ] || { say "no calculator at $calculator; no figures"; return; }
+    [ "$desktop" = xvfb ] || { on_sway; return; }
     command -v xcalc >/dev/null || { say "xcalc is not installed; no figures"; return; }
 
     exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
@@ -75,12 +90,54 @@ main() {
     report
 }
 
+# on_sway: the rounds of the calculator and the floor on a headless sway, the
+# programs natively on Wayland (sway) or through its Xwayland (sway-x11),
+# measured by benchmark/sway_startup_probe.py: the window is drawn when sway
+# shows it, which it does with the first frame drawn into it (through Xwayland
+# too: Xwayland hands sway a window's pixels once they are drawn). No key is
+# clicked: the X server's damage, which the X probe reads, shows nothing of
+# Xwayland's windows, each of which sway composes itself.
+on_sway() {
+    local floor=$root/build/benchmark/benchmark/bare_qt_window how=native
+    [ -x "$floor" ] || floor=$(dirname "$probe")/bare_qt_window
+    [ -x "$floor" ] || { say "no floor program at $floor; no figures"; return; }
+    [ "$desktop" = sway-x11 ] && how=xwayland
+    # shellcheck source=tests/desktops/sway.sh
+    source "$root/tests/desktops/sway.sh"
+    start_sway "$how" "$work" 2>&1 || { say "sway did not start; no figures"; return; }
+    local ready=sway_answers
+    [ "$how" = xwayland ] && ready=xwayland_answers
+    for _ in $(seq 600); do
+        sway_answers && "$ready" && break
+        kill -0 "$sway_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! sway_answers || ! "$ready"; then
+        say "sway did not start; no figures:"
+        tail -n 5 "$sway_log"
+        return
+    fi
+    export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=wayland
+    [ "$how" = native ] || QT_QPA_PLATFORM=xcb
+    peer=floor
+    say "sway $(sway --version | sed 's/.* //'), the programs $([ "$how" = native ] && echo natively on Wayland || echo through Xwayland);" \
+        "locale $LC_ALL; session bus: ${DBUS_SESSION_BUS_ADDRESS:-(not set)}"
+    say "$ROUNDS rounds of the calculator and the floor (an empty Qt window of its size), interleaved"
+    local round
+    for round in $(seq "$ROUNDS"); do
+        probe=$root/benchmark/sway_startup_probe.py measure calc "$round" --quiet $QUIET_MS -- "$calculator"
+        probe=$root/benchmark/sway_startup_probe.py measure floor "$round" --quiet $QUIET_MS -- "$floor"
+    done
+    report
+}
+
 # measure NAME ROUND PROBE_ARGUMENTS...: one start of one program; its figures go
 # to $work/NAME as "round drawn_ms rss_kb click_ms" ("-" for a missing figure).
 measure() {
     local name=$1 round=$2 line
     shift 2
-    line=$(timeout 30 "$probe" --quiet $QUIET_MS --clicks $CLICKS "$@" 2>"$work/probe.err")
+    [ "${1:-}" = --quiet ] || set -- --quiet $QUIET_MS --clicks $CLICKS "$@"
+    line=$(timeout 30 "$probe" "$@" 2>"$work/probe.err")
     [ -s "$work/probe.err" ] && grep -v 'key at' "$work/probe.err" | sed "s/^/benchmark: $name round $round: /"
     [[ $line =~ drawn_ms=([^ ]+)\ rss_kb=([^ ]+)\ click_ms=([^ ]+) ]] ||
         { say "$name round $round: the probe gave no figures"; line="drawn_ms=- rss_kb=- click_ms=-"; }
@@ -89,13 +146,20 @@ measure() {
 }
 
 # Per-round lines and the summary with the targets.
+# The peer: xcalc -rpn, with the calculator drawn within 1.2 times its time; on
+# sway the floor, with the calculator drawn no later.
+peer=xcalc
 report() {
-    if [ ! -s "$work/calc" ] || [ ! -s "$work/xcalc" ]; then
+    if [ ! -s "$work/calc" ] || [ ! -s "$work/$peer" ]; then
         say "no figures"
         return
     fi
-    # One line a round: round and the calculator's figures, then xcalc's.
-    paste -d ' ' "$work/calc" "$work/xcalc" | LC_ALL=C awk -v quiet=$QUIET_MS -v clicks=$CLICKS '
+    local name="xcalc -rpn" limit=1.2 drawn="the last damage before $QUIET_MS ms of quiet"
+    [ "$peer" = floor ] && name="the floor" limit=1.0
+    [ "$peer" = floor ] && drawn="sway showing the window (its first frame)"
+    # One line a round: round and the calculator's figures, then the peer's.
+    paste -d ' ' "$work/calc" "$work/$peer" | LC_ALL=C awk -v quiet=$QUIET_MS -v clicks=$CLICKS \
+        -v peer="$peer" -v name="$name" -v limit=$limit -v drawn="$drawn" '
         function ratio(a, b) { return (a == "-" || b == "-" || b == 0) ? "-" : a / b }
         function keep(list, v) { if (v != "-") list[++list[0]] = v }
         function median(list,    n, i, j, t, sorted) {
@@ -112,7 +176,8 @@ report() {
         function verdict(v, limit) { return v == "-" ? "not measured" : v <= limit ? "met" : "missed" }
         function mb(kb) { return kb == "-" ? "-" : kb / 1024 }
         BEGIN {
-            print "round   drawn ms: calc  xcalc  ratio   peak RSS MB: calc  xcalc  ratio   click ms: calc  xcalc  ratio"
+            printf "round   drawn ms: calc %6s  ratio   peak RSS MB: calc %6s  ratio   click ms: calc %6s  ratio\n",
+                peer, peer, peer
             split("", cd); split("", xd); split("", rd); split("", cr); split("", xr); split("", rr)
             split("", cc); split("", xc); split("", rc)
         }
@@ -128,19 +193,18 @@ report() {
         }
         END {
             print ""
-            print "median of the rounds    calculator  xcalc -rpn  ratio  target"
-            printf "window drawn (ms)       %10s  %10s  %5s  <= 1.2 x xcalc -rpn: %s\n",
+            printf "median of the rounds    calculator  %10s  ratio  target\n", name
+            printf "window drawn (ms)       %10s  %10s  %5s  <= %s x %s: %s\n",
                 show(median(cd), "%.1f"), show(median(xd), "%.1f"), show(median(rd), "%.2f"),
-                verdict(median(rd), 1.2)
+                limit, name, verdict(median(rd), limit)
             printf "peak RSS (MB)           %10s  %10s  %5s  <= 34 MB: %s\n",
                 show(median(cr), "%.1f"), show(median(xr), "%.1f"), show(median(rr), "%.2f"),
                 verdict(median(cr), 34)
             printf "click-to-display (ms)   %10s  %10s  %5s  <= 2 ms median: %s\n",
                 show(median(cc), "%.3f"), show(median(xc), "%.3f"), show(median(rc), "%.2f"),
                 verdict(median(cc), 2)
-            print "(ratio: median of the per-round ratios calculator / xcalc; MB: 1024 x 1024 bytes;"
-            printf " drawn: exec to the last damage before %d ms of quiet; click: median of %d per round)\n",
-                quiet, clicks
+            printf "(ratio: median of the per-round ratios calculator / %s; MB: 1024 x 1024 bytes;\n", name
+            printf " drawn: exec to %s; click: median of %d per round)\n", drawn, clicks
         }'
 }
 
