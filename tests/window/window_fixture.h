@@ -83,10 +83,13 @@ struct Window {
         form->show();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        // sway (tests/desktops/run_window_tests.sh gives its seat a keyboard)
-        // activates each new window itself, a moment after it shows.
-        if (WindowsCanBeActivated() || qEnvironmentVariableIsSet("SWAYSOCK"))
+        if (WindowsCanBeActivated())
             QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // sway (tests/desktops/run_window_tests.sh gives its seat a keyboard)
+        // activates each new window itself, a moment after it shows; Qt 6.8
+        // tells no platform's activation to qWaitForWindowActive there.
+        else if (qEnvironmentVariableIsSet("SWAYSOCK"))
+            QVERIFY(QTest::qWaitFor([this] { return form->isActiveWindow(); }));
     }
 
     void Close()
