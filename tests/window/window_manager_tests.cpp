@@ -106,7 +106,10 @@ bool Framed(QWidget &window)
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
     window.activateWindow();
-    if (!QTest::qWaitForWindowActive(&window))
+    // On Wayland, where Qt tells qWaitForWindowActive no activation, the
+    // window itself says when sway has activated it.
+    if (OnWayland() ? !QTest::qWaitFor([&window] { return window.isActiveWindow(); })
+                    : !QTest::qWaitForWindowActive(&window))
         return false;
     if (OnSway())
         return QTest::qWaitFor([&window] {
