@@ -86,10 +86,13 @@ struct Window {
         if (WindowsCanBeActivated())
             QVERIFY(QTest::qWaitForWindowActive(form.get()));
         // sway (tests/desktops/run_window_tests.sh gives its seat a keyboard)
-        // activates each new window itself, a moment after it shows; Qt 6.8
-        // tells no platform's activation to qWaitForWindowActive there.
+        // activates each new window itself, a moment after it shows, and Qt
+        // gives a key the focus a moment after that; Qt 6.8 tells no
+        // platform's activation to qWaitForWindowActive there.
         else if (qEnvironmentVariableIsSet("SWAYSOCK"))
-            QVERIFY(QTest::qWaitFor([this] { return form->isActiveWindow(); }));
+            QVERIFY(QTest::qWaitFor([this] {
+                return form->isActiveWindow() && QApplication::focusWidget() != nullptr;
+            }));
     }
 
     void Close()
