@@ -99,10 +99,9 @@ inline std::optional<SwayWindow> SwayWindowOf(const QWidget &widget)
         window.focused = node["focused"].toBool();
         found << window;
     });
+    const QSize size = widget.size();
     if (found.size() > 1)
-        found.removeIf([&widget](const SwayWindow &window) {
-            return window.client.size() != widget.size();
-        });
+        found.removeIf([size](const SwayWindow &shown) { return shown.client.size() != size; });
     if (found.size() != 1)
         return std::nullopt;
     return found.first();
