@@ -194,7 +194,8 @@ sway | sway-x11)
         export QT_QPA_PLATFORM=wayland
         unset DISPLAY XAUTHORITY
     else
-        await_start sway "$sway_pid" "$sway_log" xwayland_answers
+        await_start "sway's Xwayland" "$sway_pid" "$sway_log" xwayland_answers
+        server=sway
         # Ends with sway; ended after it should it outlive it.
         pids+=("$(cut -d ' ' -f 2 "$sway_dir/xwayland")")
         export QT_QPA_PLATFORM=xcb OSTRA_WINDOW_MANAGER=sway
