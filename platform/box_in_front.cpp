@@ -106,6 +106,10 @@ int ExecInFront(QDialog *box)
 {
     bool showAgain = false;
     bool shownAgain = false; // and not yet focused since
+    bool boxFocused = false; // since it was last shown
+    // The window keeps the focus it had as the box opens until the window
+    // manager gives the box the focus, and may be told of it late on a loaded
+    // machine (sway's Xwayland): only a focus that left the box counts.
     const auto focused = [&](QWindow *focus) {
         QWindow *own = box->windowHandle();
         if (!box->isVisible() || !own)
@@ -114,9 +118,10 @@ int ExecInFront(QDialog *box)
             focus = X11FocusWindow();
         if (OwnedBy(focus, own)) {
             shownAgain = false;
+            boxFocused = true;
             return;
         }
-        if (!focus || shownAgain)
+        if (!focus || shownAgain || !boxFocused)
             return;
         showAgain = true;
         box->done(kShowAgain);
@@ -128,9 +133,14 @@ int ExecInFront(QDialog *box)
             focused(focus);
     });
     qGuiApp->installNativeEventFilter(&focusIn);
+    // Whoever watches the box (the window tests) can tell the same box shown
+    // anew from a new one: each run has a number of its own.
+    static int runs = 0;
+    box->setProperty("boxRun", ++runs);
     int result = 0;
     do {
         showAgain = false;
+        boxFocused = false;
         result = box->exec();
         shownAgain = shownAgain || showAgain;
     } while (showAgain);

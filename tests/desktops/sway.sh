@@ -65,6 +65,10 @@ start_sway() {
 # No bar, no wallpaper: the screen holds the programs under test alone.
 output HEADLESS-1 mode 2560x1600 position 0 0
 xwayland $xwayland
+# The focus moves with clicks alone: following the pointer, sway would move
+# it whenever a window maps, moves or closes under wherever the last click
+# left the pointer, which no test can see coming.
+focus_follows_mouse no
 CONFIG
     install -m 755 "$sway_here/sway_xwayland.sh" "$sway_dir/xwayland-starter"
     local as=()

@@ -60,7 +60,14 @@ private:
         }
         if (box != open_) {
             open_ = box;
-            Record(box);
+            // A box shown anew to come back in front of its window
+            // (platform/box_in_front.h) is the one recorded already: the
+            // same run of it.
+            const int run = box->property("boxRun").toInt();
+            if (box != recorded_ || run != recordedRun_ || run == 0)
+                Record(box);
+            recorded_ = box;
+            recordedRun_ = run;
             return;
         }
         open_ = nullptr;
@@ -81,5 +88,7 @@ private:
     }
 
     QMessageBox *open_ = nullptr; // seen, not yet answered
+    QMessageBox *recorded_ = nullptr;
+    int recordedRun_ = 0;
     QTimer poll_;
 };
