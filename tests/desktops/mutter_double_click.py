@@ -36,27 +36,36 @@ device = REMOTE + ".Session"
 call(session, device, "Start")
 
 
-def pointer_at_point():
-    """Whether the X server has the pointer on the point (it lies on a frame)."""
+def pointer_at(px, py):
+    """Whether the X server has the pointer at px, py."""
     shell = subprocess.run(["xdotool", "getmouselocation", "--shell"],
                            capture_output=True, text=True, check=False).stdout
     at = dict(line.split("=", 1) for line in shell.split())
-    return (at.get("X"), at.get("Y")) == (str(int(x)), str(int(y)))
+    return (at.get("X"), at.get("Y")) == (str(int(px)), str(int(py)))
+
+
+def moved_to(px, py, *steps):
+    """Moves the pointer by each step (dx, dy) and waits a moment for it to reach px, py."""
+    for step in steps:
+        call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", step))
+    for _ in range(10):
+        if pointer_at(px, py):
+            return True
+        time.sleep(0.05)
+    return False
 
 
 # Mutter adds the session's pointer in its input thread, a while after Start;
 # what comes before that is lost, so the steps are sent again until the
-# pointer is seen on the point.
+# pointer is seen on the point. It reaches the point from a pixel beside it,
+# even where it is on the point already (left there by the last double
+# click): without a motion there mutter would not look again for the window
+# under it, which may have changed. The X server sees the pointer only over its
+# own windows: the pixel beside is on the same title bar.
 deadline = time.monotonic() + 20
-while not pointer_at_point():
+while not (moved_to(x + 1, y, (-100000.0, -100000.0), (x + 1, y)) and moved_to(x, y, (-1.0, 0.0))):
     if time.monotonic() > deadline:
         sys.exit("the pointer never reached %d,%d" % (x, y))
-    call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (-100000.0, -100000.0)))
-    call(session, device, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (x, y)))
-    for _ in range(10):
-        if pointer_at_point():
-            break
-        time.sleep(0.05)
 time.sleep(0.5)  # a pointer at rest on the point, as a hand leaves it
 for _ in range(2):
     for pressed in (True, False):

@@ -107,7 +107,13 @@ await_start() {
     exit 1
 }
 
+# The double-click time of every window manager the desktops start: a manager
+# kept waiting on a loaded machine, or mutter drawing the large screen without
+# a GPU, may take half a second between the clicks of a double click.
+double_click_ms=1500
+
 # A window manager runs once it names itself on the root window.
+
 window_manager_runs() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
@@ -129,9 +135,17 @@ xvfb)
     ;;
 openbox)
     start_x11
-    openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
+    # Openbox's own settings, with the double-click time of the stage's own.
+    sed "s|<doubleClickTime>[0-9]*</doubleClickTime>|<doubleClickTime>$double_click_ms</doubleClickTime>|" \
+        /etc/xdg/openbox/rc.xml >"$runtime/openbox.xml"
+    grep -q "<doubleClickTime>$double_click_ms</doubleClickTime>" "$runtime/openbox.xml" ||
+        { echo "not run: openbox's rc.xml sets no double-click time" >&2; exit 1; }
+    openbox --sm-disable --config-file "$runtime/openbox.xml" >"$runtime/openbox.log" 2>&1 &
     pids+=($!)
     await_start openbox "${pids[-1]}" "$runtime/openbox.log" window_manager_runs
+    # Openbox names on the root window the settings it took.
+    xprop -root _OB_CONFIG_FILE | grep -qF "\"$runtime/openbox.xml\"" ||
+        { echo "not run: openbox did not take the stage's settings; its log:" >&2; cat "$runtime/openbox.log" >&2; exit 1; }
     export OSTRA_WINDOW_MANAGER=openbox
     ;;
 wayland)
@@ -155,11 +169,14 @@ gnome)
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     export DBUS_SESSION_BUS_ADDRESS
     # A window that mutter is still opening, scaled up from the middle, is not
-    # where the pointer tests click; and mutter, drawing the large screen
-    # without a GPU, may take half a second between the clicks of a double
-    # click.
+    # where the pointer tests click.
     gsettings set org.gnome.desktop.interface enable-animations false
-    gsettings set org.gnome.desktop.peripherals.mouse double-click 1500
+    gsettings set org.gnome.desktop.peripherals.mouse double-click "$double_click_ms"
+    # Mutter 48 leaves its frames, and the clicks on them, to a GTK 4 program of
+    # its own (mutter-x11-frames), which takes the double-click time from GTK's
+    # settings: with no X settings daemon, from this file.
+    mkdir -p "$XDG_CONFIG_HOME/gtk-4.0"
+    printf '[Settings]\ngtk-double-click-time=%s\n' "$double_click_ms" >"$XDG_CONFIG_HOME/gtk-4.0/settings.ini"
     # Xwayland puts its socket there; only root may make it.
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
     socket="ostra-tests-$$"

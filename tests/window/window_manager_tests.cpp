@@ -139,7 +139,9 @@ QRect FrameShown(const QWidget &window)
 
 // Waits until the window manager has handled everything sent to it before,
 // which it handles in order: a request that shows in the window's state, or
-// on sway, which keeps no such state for a floating window, in its title.
+// on sway, which keeps no such state for a floating window, in its title. The
+// request is undone in the same way, so that the window is not left above the
+// windows that open after it.
 bool WindowManagerCaughtUp(QWidget &window)
 {
     if (OnSway()) {
@@ -155,12 +157,16 @@ bool WindowManagerCaughtUp(QWidget &window)
         return true;
     }
     QWindow *handle = window.windowHandle();
-    const bool above = !handle->flags().testFlag(Qt::WindowStaysOnTopHint);
-    handle->setFlag(Qt::WindowStaysOnTopHint, above);
-    return QTest::qWaitFor([&window, above] {
-        return XProperty(WindowId(window), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE")
-            == above;
-    });
+    for (int step = 0; step < 2; ++step) {
+        const bool above = !handle->flags().testFlag(Qt::WindowStaysOnTopHint);
+        handle->setFlag(Qt::WindowStaysOnTopHint, above);
+        if (!QTest::qWaitFor([&window, above] {
+                return XProperty(WindowId(window), "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE")
+                    == above;
+            }))
+            return false;
+    }
+    return true;
 }
 
 bool Maximised(const QWidget &window)
@@ -208,6 +214,19 @@ public:
 
 private:
     Window window;
+
+    // One double click on the title bar of a resizable window maximises it.
+    static void DoubleClickMaximisesAResizableWindow(const char *when)
+    {
+        QWidget resizable;
+        resizable.setWindowTitle("resizable");
+        resizable.resize(400, 300);
+        resizable.show();
+        QVERIFY(Framed(resizable));
+        QVERIFY(DoubleClickTitle(resizable));
+        QVERIFY2(QTest::qWaitFor([&resizable] { return Maximised(resizable); }),
+            qPrintable(QString("a double click did not maximise a resizable window %1").arg(when)));
+    }
 
     // The caption's ink in the title bar of a wide window with that title, as
     // this window manager draws it for an active window.
@@ -339,28 +358,18 @@ private slots:
     }
 
     // A double click on the title bar, the pointer's way to maximise, leaves
-    // the window and the box where they are, at their size; the same double
-    // click maximises a window that may be resized, so it reaches the window
-    // manager.
+    // the window and the box where they are, at their size. The same double
+    // click maximises a window that may be resized, before them and after
+    // them, so that a double click lost on the way (one the window manager
+    // took for two single clicks, say) cannot pass for one that changed
+    // nothing.
     void titleDoubleClickLeavesWindowAndBox()
     {
         if (OnSway())
             QSKIP("sway maximises no window, and a double click on its title bars does nothing");
-        QWidget resizable;
-        resizable.setWindowTitle("resizable");
-        resizable.resize(400, 300);
-        resizable.show();
-        QVERIFY(Framed(resizable));
-        // A window manager kept waiting on a loaded machine may take the two
-        // clicks for two single ones; the probe double-clicks again, up to
-        // three times.
-        bool maximised = false;
-        for (int tries = 0; tries < 3 && !maximised; ++tries) {
-            QVERIFY(DoubleClickTitle(resizable));
-            maximised = QTest::qWaitFor([&resizable] { return Maximised(resizable); });
-        }
-        QVERIFY2(maximised, "three double clicks did not maximise a resizable window");
-        resizable.close();
+        DoubleClickMaximisesAResizableWindow("before the calculator's");
+        if (QTest::currentTestFailed())
+            return;
 
         Form1 &form = *window.form;
         QVERIFY(Framed(form));
@@ -377,6 +386,10 @@ private slots:
             QVERIFY2(!Maximised(box), qPrintable(XProperty(WindowId(box), "_NET_WM_STATE")));
             QCOMPARE(FrameOnScreen(box), shown);
         });
+        if (QTest::currentTestFailed())
+            return;
+
+        DoubleClickMaximisesAResizableWindow("after the calculator's and the box's");
     }
 
     void boxTitleShowsTheWholeCaption()
