@@ -85,15 +85,17 @@ verdict=()
 failed_stages=()
 status=0
 # stage NAME COMMAND...: runs one stage, its output shown and kept, and records
-# whether it passed. A stage that could not run its tool says "not run: WHY".
+# whether it passed. A stage that could not run its tool says "not run: WHY";
+# one that passed only on a second run says "== passed on a second run: WHY".
 stage() {
-    local name=$1 log
+    local name=$1 log again
     shift
     log=$scratch/logs/${#verdict[@]}.log
     echo "== $name"
     "$@" 2>&1 | tee "$log"
     if [ "${PIPESTATUS[0]}" -eq 0 ]; then
-        verdict+=("$name passed")
+        again=$(sed -n 's/^== passed on a second run: //p' "$log" | tail -n 1)
+        verdict+=("$name passed${again:+ (on a second run: $again)}")
     elif grep -q 'not run: ' "$log"; then
         verdict+=("$name FAILED ($(grep -o -m 1 'not run: .*' "$log"))")
         failed_stages+=("$name|$log")

@@ -31,6 +31,16 @@ function is_test_line(line) {
 
 { lines[NR] = $0 }
 
+# A stage that runs its tests once more (the gnome desktop's, where mutter
+# ended of its own X error) says so on this line: the failures told before it
+# are forgotten, and the stage tells again, after it, those it keeps.
+/^== the tests run once more/ {
+    failures = 0
+    split("", begins)
+    split("", reason)
+    next
+}
+
 # "  3/120 Test   #3: name ....***Failed  0.10 sec": where a failed test's output begins.
 /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ {
     name = $0
@@ -49,7 +59,9 @@ listing && /^[ \t]+[0-9]+ - / {
     sub(/ \([^()]*\)( .*)?$/, "", line)
     sub(/^[^(]*\(/, "", how)
     sub(/\).*/, "", how)
-    failed[++failures] = line
+    # A test run twice in one stage is named once.
+    if (!(line in reason))
+        failed[++failures] = line
     reason[line] = how
     next
 }

@@ -22,18 +22,65 @@ here=$(cd "$(dirname "$0")" && pwd)
 # machine: a request it sends unguarded for an X11 window that its client has
 # just destroyed ("BadWindow"), which GDK, its X11 library, answers by ending
 # it. Where that ended the gnome desktop's tests, they run once more on a
-# fresh mutter, and say so; mutter ending again fails them.
+# fresh mutter; mutter ending again fails them. The tests that failed before
+# mutter ended (the line "== mutter ended" tells when) failed of their own, and
+# fail the stage whatever the second run finds: after the second run they are
+# shown again, with their output. Where the second run passes and none failed
+# before, the last line says the stage passed on its second run, and why.
 if [ "$desktop" = gnome ] && [ -z "${OSTRA_MUTTER_RERUN:-}" ]; then
     first=$(mktemp)
+    trap 'rm -f "$first"' EXIT
     status=0
     OSTRA_MUTTER_RERUN=1 "$BASH" "$0" "$desktop" "$build" "$@" 2>&1 | tee "$first" || status=$?
-    if [ $status -ne 0 ] && grep -q '^mutter ended before the tests did' "$first" &&
-        grep -q "The program 'mutter' received an X Window System error" "$first"; then
-        rm -f "$first"
-        echo "== mutter ended of an X error of its own; the tests run once more on a fresh mutter"
-        OSTRA_MUTTER_RERUN=2 exec "$BASH" "$0" "$desktop" "$build" "$@"
+    if [ $status -eq 0 ] || ! grep -q '^mutter ended before the tests did' "$first" ||
+        ! grep -q "The program 'mutter' received an X Window System error" "$first"; then
+        exit $status
     fi
-    rm -f "$first"
+    # What ctest told of each test that ended failed before mutter did, and
+    # its listing of them as failed.
+    early=$(awk '
+        function is_test_line(line) {
+            return line ~ /^ *Start +[0-9]+: / || line ~ /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / ||
+                line ~ /^[0-9]+% tests passed/
+        }
+        { lines[NR] = $0 }
+        /^== mutter ended$/ && !ended { ended = NR }
+        !ended && /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ {
+            name = $0
+            sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name)
+            sub(/ .*/, "", name)
+            at[name] = NR
+        }
+        /^The following tests FAILED:/ { listing = 1; next }
+        listing && /^[ \t]+[0-9]+ - / {
+            name = $0
+            sub(/^[ \t]+[0-9]+ - /, "", name)
+            sub(/ .*/, "", name)
+            if (name in at && !(name in listed)) {
+                listed[name] = $0
+                order[++failures] = name
+            }
+            next
+        }
+        { listing = 0 }
+        END {
+            for (i = 1; i <= failures; i++)
+                for (n = at[order[i]]; n <= ended && (n == at[order[i]] || !is_test_line(lines[n])); n++)
+                    print lines[n]
+            if (failures)
+                print "The following tests FAILED:"
+            for (i = 1; i <= failures; i++)
+                print listed[order[i]]
+        }' "$first")
+    echo "== the tests run once more on a fresh mutter: mutter ended of its own X error"
+    status=0
+    OSTRA_MUTTER_RERUN=2 "$BASH" "$0" "$desktop" "$build" "$@" || status=$?
+    if [ -n "$early" ]; then
+        echo "== failed on the first run before mutter ended, so failed whatever the second run found:"
+        echo "$early"
+        exit 1
+    fi
+    [ $status -ne 0 ] || echo "== passed on a second run: mutter ended of its own X error"
     exit $status
 fi
 
@@ -113,7 +160,6 @@ await_start() {
 double_click_ms=1500
 
 # A window manager runs once it names itself on the root window.
-
 window_manager_runs() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
@@ -183,10 +229,15 @@ gnome)
     # As a GNOME session has it from the start: mutter takes its settings for
     # GNOME (Debian 13's turn fractional and Xwayland native scaling on).
     export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
-    # The launch's start-up sequence goes to mutter's log.
+    # The launch's start-up sequence goes to mutter's log. Mutter alone holds
+    # the writing end of a pipe, which its end closes: the line "== mutter
+    # ended" tells, among ctest's, the moment it ends (see the top).
+    exec {mutter_alive}> >(read -r _ || echo "== mutter ended")
+    pids+=($!)
     MUTTER_DEBUG=startup mutter --headless --wayland --virtual-monitor 2560x1600 \
         --wayland-display "$socket" >"$runtime/mutter.log" 2>&1 &
     late_pids+=($!)
+    exec {mutter_alive}>&-
     await_start mutter "${late_pids[-1]}" "$runtime/mutter.log" mutter_runs
     # As a GNOME session on Wayland has it: the program chooses its platform.
     export OSTRA_WINDOW_MANAGER=mutter OSTRA_MUTTER_LOG=$runtime/mutter.log
