@@ -215,7 +215,13 @@ public:
 private:
     Window window;
 
-    // One double click on the title bar of a resizable window maximises it.
+    // On a loaded machine a window manager kept waiting may take a double
+    // click for two single ones: a resizable window may need up to this many
+    // double clicks on its title bar to maximise, and the windows that must
+    // not change are given as many.
+    static constexpr int kDoubleClicks = 3;
+
+    // Double clicks on the title bar of a resizable window maximise it.
     static void DoubleClickMaximisesAResizableWindow(const char *when)
     {
         QWidget resizable;
@@ -223,9 +229,28 @@ private:
         resizable.resize(400, 300);
         resizable.show();
         QVERIFY(Framed(resizable));
-        QVERIFY(DoubleClickTitle(resizable));
-        QVERIFY2(QTest::qWaitFor([&resizable] { return Maximised(resizable); }),
-            qPrintable(QString("a double click did not maximise a resizable window %1").arg(when)));
+        bool maximised = false;
+        for (int tries = 0; tries < kDoubleClicks && !maximised; ++tries) {
+            QVERIFY(DoubleClickTitle(resizable));
+            maximised = QTest::qWaitFor([&resizable] { return Maximised(resizable); });
+        }
+        QVERIFY2(maximised,
+            qPrintable(QString("%1 double clicks did not maximise a resizable window %2")
+                           .arg(kDoubleClicks)
+                           .arg(when)));
+    }
+
+    // Double clicks on the title bar of a window that must not change leave
+    // it where it is, at its size.
+    static void DoubleClicksLeave(QWidget &window)
+    {
+        const QRect before = FrameOnScreen(window);
+        for (int tries = 0; tries < kDoubleClicks; ++tries) {
+            QVERIFY(DoubleClickTitle(window));
+            QVERIFY(WindowManagerCaughtUp(window));
+            QVERIFY2(!Maximised(window), qPrintable(XProperty(WindowId(window), "_NET_WM_STATE")));
+            QCOMPARE(FrameOnScreen(window), before);
+        }
     }
 
     // The caption's ink in the title bar of a wide window with that title, as
@@ -357,12 +382,11 @@ private slots:
         QCOMPARE(ClientShown(form), before);
     }
 
-    // A double click on the title bar, the pointer's way to maximise, leaves
+    // Double clicks on the title bar, the pointer's way to maximise, leave
     // the window and the box where they are, at their size. The same double
-    // click maximises a window that may be resized, before them and after
-    // them, so that a double click lost on the way (one the window manager
-    // took for two single clicks, say) cannot pass for one that changed
-    // nothing.
+    // clicks maximise a window that may be resized, before them and after
+    // them, so that double clicks lost on the way (taken for single clicks,
+    // say) cannot pass for ones that changed nothing.
     void titleDoubleClickLeavesWindowAndBox()
     {
         if (OnSway())
@@ -371,21 +395,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        Form1 &form = *window.form;
-        QVERIFY(Framed(form));
-        const QRect before = FrameOnScreen(form);
-        QVERIFY(DoubleClickTitle(form));
-        QVERIFY(WindowManagerCaughtUp(form));
-        QVERIFY2(!Maximised(form), qPrintable(XProperty(WindowId(form), "_NET_WM_STATE")));
-        QCOMPARE(FrameOnScreen(form), before);
-
-        WithDivideOverflowBox([](QMessageBox &box) {
-            const QRect shown = FrameOnScreen(box);
-            QVERIFY(DoubleClickTitle(box));
-            QVERIFY(WindowManagerCaughtUp(box));
-            QVERIFY2(!Maximised(box), qPrintable(XProperty(WindowId(box), "_NET_WM_STATE")));
-            QCOMPARE(FrameOnScreen(box), shown);
-        });
+        QVERIFY(Framed(*window.form));
+        DoubleClicksLeave(*window.form);
+        if (QTest::currentTestFailed())
+            return;
+        WithDivideOverflowBox([](QMessageBox &box) { DoubleClicksLeave(box); });
         if (QTest::currentTestFailed())
             return;
 
