@@ -64,8 +64,9 @@ if [ "$desktop" = gnome ] && [ -z "${OSTRA_MUTTER_RERUN:-}" ]; then
         }
         { listing = 0 }
         END {
+            last = ended ? ended : NR
             for (i = 1; i <= failures; i++)
-                for (n = at[order[i]]; n <= ended && (n == at[order[i]] || !is_test_line(lines[n])); n++)
+                for (n = at[order[i]]; n <= last && (n == at[order[i]] || !is_test_line(lines[n])); n++)
                     print lines[n]
             if (failures)
                 print "The following tests FAILED:"
