@@ -234,10 +234,8 @@ private:
             QVERIFY(DoubleClickTitle(resizable));
             maximised = QTest::qWaitFor([&resizable] { return Maximised(resizable); });
         }
-        QVERIFY2(maximised,
-            qPrintable(QString("%1 double clicks did not maximise a resizable window %2")
-                           .arg(kDoubleClicks)
-                           .arg(when)));
+        const QString message("%1 double clicks did not maximise a resizable window %2");
+        QVERIFY2(maximised, qPrintable(message.arg(kDoubleClicks).arg(when)));
     }
 
     // Double clicks on the title bar of a window that must not change leave
