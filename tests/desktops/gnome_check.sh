@@ -34,10 +34,13 @@ binary=$(realpath "$1")
 
 pids=()
 scratch=$(mktemp -d)
+# A process that outlives its end fails the check (see end_processes).
 # shellcheck disable=SC2317 # run by the EXIT trap
 end_check() {
-    end_processes "${pids[@]}"
+    local status=$?
+    end_processes "${pids[@]}" || status=1
     rm -rf "$scratch"
+    exit "$status"
 }
 trap end_check EXIT
 

@@ -15,7 +15,9 @@ gsettings get org.gnome.mutter experimental-features | grep -q xwayland-native-s
 # The checks after this one find the screen at 100 %, whatever this one left.
 # shellcheck disable=SC2317 # run by the EXIT trap
 end_scale_check() {
-    "$here/mutter_scale.py" 1 >/dev/null || echo "the scale could not be set back to 100 %" >&2
+    local status=$?
+    "$here/mutter_scale.py" 1 >/dev/null || { echo "FAIL: the scale could not be set back to 100 %" >&2; status=1; }
+    (exit "$status")
     end_check
 }
 trap end_scale_check EXIT
