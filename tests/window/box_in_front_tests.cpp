@@ -139,8 +139,9 @@ private slots:
         QVERIFY2(step == Done && failure.isEmpty(), qPrintable(failure));
         QCOMPARE(window.Display(), shown); // the window took no click
 
-        // Once the box is answered, the same click reaches the key: e to the
-        // power of 0.
+        // Once the box is answered and gone from the screen, as a user sees
+        // it, the same click reaches the key: e to the power of 0.
+        QTRY_VERIFY2(!Stacking().contains(Form1::kTitle), qPrintable(Stacking().join(", ")));
         StartClick(click, *window.form, at);
         QVERIFY(QTest::qWaitFor([&click] { return click.state() == QProcess::NotRunning; }, 20000));
         QVERIFY(Clicked(click));
