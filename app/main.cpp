@@ -19,6 +19,7 @@ int main(int argc, char **argv)
     TurnOffGtkGl();             // nothing here is drawn by GTK
     const QByteArray launchToken = LaunchToken();
 
+    TeardownWatchdog teardown; // outlives the application object: watches its end
     QApplication application(argc, argv);
     // Lets the desktop match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName("ostra-calculator");
@@ -27,5 +28,5 @@ int main(int argc, char **argv)
     form.show();
     // As Qt ends an X11 launch: when the window maps.
     EndLaunchOnWayland(launchToken);
-    return EndBeforeWaylandTeardown(QApplication::exec());
+    return teardown.Watch(QApplication::exec());
 }

@@ -112,6 +112,7 @@ stage "release tests" build_and_test release
 stage "sanitizer tests" build_and_test sanitize
 stage "openbox window tests" tests/desktops/run_window_tests.sh openbox build/release
 stage "wayland window tests" tests/desktops/run_window_tests.sh wayland build/release
+stage "wayland sanitizer tests" tests/desktops/run_window_tests.sh wayland build/sanitize
 stage "gnome window tests" tests/desktops/run_window_tests.sh gnome build/release
 stage "sway window tests" tests/desktops/run_window_tests.sh sway build/release
 stage "sway xwayland window tests" tests/desktops/run_window_tests.sh sway-x11 build/release

@@ -276,6 +276,28 @@ sway | sway-x11)
     ;;
 esac
 
+# A sanitizer build's tests run with the options of its test preset, as
+# `ctest --preset sanitize` runs them: a leak fails them, the toolkit's own
+# suppressed (tests/lsan.supp).
+if grep -q '^OSTRA_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+    mapfile -t settings < <(python3 - "$(realpath "$here/../..")" <<'END'
+import json, sys
+root = sys.argv[1]
+with open(root + "/CMakePresets.json") as presets:
+    for preset in json.load(presets)["testPresets"]:
+        if preset["name"] == "sanitize":
+            for name, value in preset["environment"].items():
+                print(name + "=" + value.replace("${sourceDir}", root))
+END
+    )
+    [ ${#settings[@]} -gt 0 ] || { echo "not run: the sanitize test preset has no options" >&2; exit 1; }
+    export "${settings[@]}"
+    # Qt's Wayland client and Mesa's driver keep no frame pointers: the fast
+    # unwinder stops at their first frame, where no suppression can tell whose
+    # a leak is.
+    export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=16
+fi
+
 echo "== window tests of $build on $desktop"
 ctest --test-dir "$build" -L window --output-on-failure "$@"
 [ "$desktop" = gnome ] || exit 0

@@ -28,18 +28,19 @@ inline void PinQtsOwnLook()
     qunsetenv("QT_FONT_DPI");
 }
 
-// As QTEST_MAIN, but a window test ends as the program does: on Wayland without
-// deleting its application object (platform/wayland_exit.h), where Qt could
-// hang after the last test.
+// As QTEST_MAIN, but a window test ends as the program does: its teardown
+// watched on Wayland (platform/wayland_exit.h), where Qt could hang after the
+// last test.
 #define WINDOW_TEST_MAIN(TestObject)                                                               \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         TestObject::initMain();                                                                    \
+        TeardownWatchdog teardown;                                                                 \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return EndBeforeWaylandTeardown(QTest::qExec(&test, argc, argv));                          \
+        return teardown.Watch(QTest::qExec(&test, argc, argv));                                    \
     }
 
 // The platform is chosen as the program chooses it, before the test's
