@@ -70,10 +70,15 @@ void AwaitLastFrame(QWidget *window)
     window->installEventFilter(&wait);
     handle->installEventFilter(&wait);
     handle->requestUpdate();
-    // A compositor answers within a frame or two; one that stopped answering
-    // has left the window unexposed, and Qt then expects no answer. Timers and
+    // A compositor answers within a frame or two: weston took 6 ms, and with
+    // every core busy 15 ms, under 40 ms in 99 closes of 100, at most 114 ms.
+    // One that draws the window no more answers nothing: it has left the
+    // window unexposed, and Qt then expects no answer, or it has minimised it,
+    // which Qt 6.4.2 forgets at the compositor's next configure. The deadline
+    // bounds that wait, with room over the slowest answer (a deadline of 100
+    // ms let the race through on a loaded machine now and then). Timers and
     // input wait: nothing of the program runs while its window closes.
-    const QDeadlineTimer deadline(1000);
+    const QDeadlineTimer deadline(250);
     while (wait.updates < 2 && !deadline.hasExpired() && handle->isExposed())
         QCoreApplication::processEvents(
             QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
