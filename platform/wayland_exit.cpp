@@ -10,8 +10,8 @@
 
 namespace {
 
-// A teardown takes milliseconds, a few tenths of a second under the sanitizers
-// on a loaded machine; the hang never ends.
+// A window test's teardown took under 0.1 s under the sanitizers with every
+// core busy; the hang never ends.
 constexpr std::chrono::seconds kDeadline(5);
 
 } // namespace
