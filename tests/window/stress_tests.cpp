@@ -169,9 +169,14 @@ private slots:
         }
         window.boxes->Take();
 
-        // The first round fills the caches; from then on the heap stays flat.
-        const auto [least, most] = std::minmax_element(heap.begin() + 1, heap.end());
-        QVERIFY2(*most - *least < 256 * 1024,
+        // The first round fills the caches; from then on the heap grows no
+        // further: no round ends above the second's, nor the last above the
+        // least, by more than 256 kB. Qt may let go of a cache meanwhile (Qt
+        // 6.8 on Wayland gave back 400 kB once), which is no growth.
+        const size_t settled = heap[1];
+        const size_t most = *std::max_element(heap.begin() + 1, heap.end());
+        const size_t least = *std::min_element(heap.begin() + 1, heap.end());
+        QVERIFY2(most - settled < 256 * 1024 && heap.back() - least < 256 * 1024,
             qPrintable(QString("heap in use after each round: %1").arg([&] {
                 QStringList sizes;
                 for (size_t bytes : heap)

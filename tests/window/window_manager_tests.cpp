@@ -195,8 +195,12 @@ bool DoubleClickTitle(QWidget &window)
     // The program goes on answering its windows meanwhile, as a program does
     // while the user clicks: the window manager may wait for it between the
     // clicks.
-    return QTest::qWaitFor([&click] { return click.state() == QProcess::NotRunning; }, 20000)
+    const bool clicked
+        = QTest::qWaitFor([&click] { return click.state() == QProcess::NotRunning; }, 20000)
         && click.exitStatus() == QProcess::NormalExit && click.exitCode() == 0;
+    if (!clicked) // says why, where the tool could not click
+        qWarning("%s: %s", qPrintable(click.program()), click.readAllStandardError().constData());
+    return clicked;
 }
 
 QPoint Centre(const QRect &rect)
