@@ -81,7 +81,12 @@ public:
         const uint8_t kind = event->response_type & 0x7f;
         if (kind == XCB_FOCUS_IN) {
             const auto *focus = static_cast<const xcb_focus_in_event_t *>(message);
-            if (focus->mode != XCB_NOTIFY_MODE_NORMAL || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR
+            // A focus moved while the click's own grab holds the pointer
+            // comes "while grabbed" (sway's Xwayland, now and then under
+            // load); the focus of a grab itself is no move.
+            const bool moved = focus->mode == XCB_NOTIFY_MODE_NORMAL
+                || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED;
+            if (!moved || focus->detail == XCB_NOTIFY_DETAIL_INFERIOR
                 || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
                 return false;
             afterClick_ = X11ButtonDown();
