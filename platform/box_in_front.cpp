@@ -59,6 +59,35 @@ bool X11ButtonDown()
     return reply && (reply->mask & kButtons) != 0;
 }
 
+// The opcode of the X server's input extension, XInput 2, from whose events
+// Qt's X11 platform takes the pointer's buttons; 0 where there is none.
+uint8_t XInputOpcode()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return 0;
+    xcb_connection_t *connection = x11->connection();
+    constexpr char kName[] = "XInputExtension";
+    const std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> reply(
+        xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr),
+        &free);
+    return reply && reply->present ? reply->major_opcode : 0;
+}
+
+// Whether EVENT lets go of a button of the pointer: a core event, or XInput
+// 2's, which Qt's X11 platform asks for in place of the core ones.
+bool ButtonReleased(const xcb_generic_event_t *event, uint8_t xinput)
+{
+    constexpr uint16_t kXiButtonRelease = 5;
+    const uint8_t kind = event->response_type & 0x7f;
+    if (kind == XCB_BUTTON_RELEASE)
+        return true;
+    const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+    return kind == XCB_GE_GENERIC && xinput != 0 && generic->extension == xinput
+        && generic->event_type == kXiButtonRelease;
+}
+
 // KWin (5.27, X11) gives the focus to a window that is clicked while its modal
 // box is up, and keeps it there: Qt's X11 platform then hands the focus on to
 // the box in its own books only, asks the window manager to activate the box,
@@ -92,7 +121,7 @@ public:
             afterClick_ = X11ButtonDown();
             if (!afterClick_)
                 QTimer::singleShot(0, &scope_, look_);
-        } else if (kind == XCB_BUTTON_RELEASE && afterClick_) {
+        } else if (afterClick_ && ButtonReleased(event, xinput_)) {
             afterClick_ = false;
             QTimer::singleShot(0, &scope_, look_);
         }
@@ -101,6 +130,7 @@ public:
 
 private:
     std::function<void()> look_;
+    const uint8_t xinput_ = XInputOpcode();
     bool afterClick_ = false;
     QObject scope_; // drops a look still due once the box has run
 };
