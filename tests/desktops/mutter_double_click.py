@@ -25,9 +25,11 @@ bus = Gio.bus_get_sync(Gio.BusType.SESSION)
 
 
 def call(path, interface, method, args=None, reply=None):
+    # On two loaded cores mutter, drawing the large screen without a GPU, was
+    # seen to take more than 10 s to answer a button.
     return bus.call_sync(REMOTE, path, interface, method, args,
                          GLib.VariantType(reply) if reply else None,
-                         Gio.DBusCallFlags.NONE, 10000, None)
+                         Gio.DBusCallFlags.NONE, 60000, None)
 
 
 x, y = float(sys.argv[1]), float(sys.argv[2])

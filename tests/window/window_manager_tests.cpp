@@ -196,7 +196,7 @@ bool DoubleClickTitle(QWidget &window)
     // while the user clicks: the window manager may wait for it between the
     // clicks.
     const bool clicked
-        = QTest::qWaitFor([&click] { return click.state() == QProcess::NotRunning; }, 20000)
+        = QTest::qWaitFor([&click] { return click.state() == QProcess::NotRunning; }, 120000)
         && click.exitStatus() == QProcess::NormalExit && click.exitCode() == 0;
     if (!clicked) // says why, where the tool could not click
         qWarning("%s: %s", qPrintable(click.program()), click.readAllStandardError().constData());
